@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Steps every running action once per pass. Targets and actions are retained while an
+// action runs. Actions added during a pass start in the next one; actions may add, stop or
+// remove anything during the pass.
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t numberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Running {
+        Action* action;  // null once removed
+        bool fresh;
+    };
+    struct TargetActions {
+        std::vector<Running> actions;
+        bool paused = false;
+        std::size_t live = 0;
+    };
+
+    TargetActions* find(const Node* target);
+    const TargetActions* find(const Node* target) const;
+    void removeAt(Node* target, TargetActions& entry, std::size_t index);
+    void stepTarget(Node* target, float dt);
+    void compact();
+
+    std::unordered_map<const Node*, TargetActions> targets_;
+    std::vector<Node*> order_;  // targets in the order they first got an action
+    bool inPass_ = false;
+};
+
+}  // namespace engine

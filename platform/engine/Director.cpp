@@ -1,0 +1,176 @@
+#include "engine/Director.h"
+
+#include "engine/ActionManager.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/View.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    static Director director;
+    return &director;
+}
+
+Director::Director() : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()) {}
+
+void Director::setView(View* view) {
+    safeRetain(view);
+    safeRelease(view_);
+    view_ = view;
+}
+
+Size Director::getWinSize() const {
+    if (!view_) return {640, 960};
+    return view_->getDesignResolutionSize();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || running_ || !stack_.empty()) return;
+    pushScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) return runWithScene(scene);
+    scene->retain();
+    stack_.back()->release();
+    stack_.back() = scene;
+    sendCleanupToScene_ = true;
+    next_ = scene;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    stack_.push_back(scene);
+    sendCleanupToScene_ = false;
+    next_ = scene;
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    // The running scene keeps its own reference until the switch.
+    stack_.back()->release();
+    stack_.pop_back();
+    if (stack_.empty()) {
+        next_ = nullptr;
+        if (running_) {
+            running_->onExitTransitionDidStart();
+            running_->onExit();
+            running_->cleanup();
+            running_->release();
+            running_ = nullptr;
+        }
+        return;
+    }
+    sendCleanupToScene_ = true;
+    next_ = stack_.back();
+}
+
+void Director::switchToNextScene() {
+    Scene* incoming = next_;
+    next_ = nullptr;
+    bool runningIsTransition = running_ && running_->isTransition();
+    bool incomingIsTransition = incoming->isTransition();
+    // A transition runs the stage calls of the scenes it joins itself.
+    if (running_ && !incomingIsTransition) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+        if (sendCleanupToScene_) running_->cleanup();
+    }
+    incoming->retain();
+    if (running_) running_->release();
+    running_ = incoming;
+    if (!runningIsTransition) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::finishTransition(Scene* incoming) {
+    if (!incoming) return;
+    // Put the incoming scene in the transition's place on the stack; it is already on stage.
+    for (Scene*& slot : stack_) {
+        if (slot == running_) {
+            incoming->retain();
+            slot->release();
+            slot = incoming;
+        }
+    }
+    incoming->retain();
+    Scene* transition = running_;
+    running_ = incoming;
+    if (next_ == transition) next_ = nullptr;
+    if (transition) {
+        transition->onExit();
+        transition->cleanup();
+        transition->release();
+    }
+}
+
+void Director::mainLoop(float dt) {
+    if (!animating_) return;
+    if (next_) switchToNextScene();
+    if (!paused_) {
+        actionManager_->update(dt);
+        scheduler_->update(dt);
+        runMainThreadTasks();
+    }
+    totalTime_ += dt;
+    ++frames_;
+    AutoreleasePool::shared().drain();
+}
+
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+void Director::stopAnimation() { animating_ = false; }
+void Director::startAnimation() { animating_ = true; }
+
+void Director::runOnMainThread(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(tasksMutex_);
+    tasks_.push_back(std::move(task));
+}
+
+void Director::runMainThreadTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& task : tasks) task();
+}
+
+void Director::reset() {
+    if (running_) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+        running_->cleanup();
+    }
+    for (Scene* scene : stack_) {
+        if (scene != running_) scene->cleanup();
+        scene->release();
+    }
+    stack_.clear();
+    safeRelease(running_);
+    running_ = nullptr;
+    next_ = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks_.clear();
+    }
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    AutoreleasePool::shared().drain();
+    paused_ = false;
+    animating_ = true;
+    displayStats_ = false;
+    animationInterval_ = 1.0 / 60;
+    totalTime_ = 0;
+    frames_ = 0;
+    setView(nullptr);
+    AutoreleasePool::shared().drain();
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/String.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace engine {
+
+String* String::create(const std::string& text) { return createAutoreleased<String>(text); }
+
+String* String::createWithFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int needed = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text;
+    if (needed > 0) {
+        std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        text.assign(buffer.data(), static_cast<std::size_t>(needed));
+    }
+    va_end(args);
+    return create(text);
+}
+
+int String::intValue() const {
+    errno = 0;
+    long value = std::strtol(text_.c_str(), nullptr, 10);
+    if (errno == ERANGE || value > INT_MAX) return value > 0 ? INT_MAX : INT_MIN;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+double String::doubleValue() const { return std::strtod(text_.c_str(), nullptr); }
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class LoggingScene : public Scene {
+public:
+    static LoggingScene* create(std::vector<std::string>* log, std::string name) {
+        auto* scene = new LoggingScene();
+        scene->init();
+        scene->log_ = log;
+        scene->name_ = std::move(name);
+        scene->autorelease();
+        return scene;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        log_->push_back("enter " + name_);
+    }
+    void onExit() override {
+        log_->push_back("exit " + name_);
+        Scene::onExit();
+    }
+    void cleanup() override {
+        log_->push_back("cleanup " + name_);
+        Scene::cleanup();
+    }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+    std::string name_;
+};
+
+class Counter : public Node {
+public:
+    static Counter* create() { return createAutoreleased<Counter>(); }
+    void tick(float) { ++ticks; }
+    int ticks = 0;
+};
+
+class DirectorTest : public testing_support::EngineFixture {
+protected:
+    std::vector<std::string> log;  // outlives the scenes, which the fixture ends after the test
+};
+
+TEST_F(DirectorTest, SceneChangesHappenAtTheNextPass) {
+    director()->runWithScene(LoggingScene::create(&log, "a"));
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    step();
+    Scene* b = LoggingScene::create(&log, "b");
+    director()->replaceScene(b);
+    EXPECT_NE(director()->getRunningScene(), b);
+    step();
+    EXPECT_EQ(director()->getRunningScene(), b);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter a", "exit a", "cleanup a", "enter b"}));
+}
+
+TEST_F(DirectorTest, PushSuspendsTheCoveredSceneAndPopBringsItBack) {
+    Scene* game = LoggingScene::create(&log, "game");
+    Counter* counter = Counter::create();
+    game->addChild(counter);
+    counter->schedule(&Counter::tick, 0);
+    runScene(game);  // the switching pass already ticks
+    step(3);
+    EXPECT_EQ(counter->ticks, 4);
+
+    director()->pushScene(LoggingScene::create(&log, "pause"));
+    step(5);
+    EXPECT_EQ(counter->ticks, 4);  // suspended while covered
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+
+    director()->popScene();
+    step(2);
+    EXPECT_EQ(director()->getRunningScene(), game);
+    EXPECT_EQ(counter->ticks, 6);  // the pass that switches back already ticks
+    EXPECT_EQ(log, (std::vector<std::string>{"enter game", "exit game", "enter pause", "exit pause",
+                                             "cleanup pause", "enter game"}));
+}
+
+TEST_F(DirectorTest, PausedDirectorRunsNothingAndStoppedAnimationSkipsPasses) {
+    Scene* scene = runScene();
+    Counter* counter = Counter::create();
+    scene->addChild(counter);
+    counter->schedule(&Counter::tick, 0);
+    director()->pause();
+    step(3);
+    EXPECT_EQ(counter->ticks, 0);
+    director()->resume();
+    director()->stopAnimation();
+    unsigned long frames = director()->getFrameCount();
+    step(3);
+    EXPECT_EQ(director()->getFrameCount(), frames);
+    director()->startAnimation();
+    step(1);
+    EXPECT_EQ(counter->ticks, 1);
+}
+
+TEST_F(DirectorTest, MainThreadTasksRunDuringAPass) {
+    int ran = 0;
+    director()->runOnMainThread([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    step();
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(DirectorTest, ViewScalesTheDesignAreaWholeAndMapsTouches) {
+    View* view = director()->getView();
+    view->setFrameSize(720, 1280);
+    view->setDesignResolutionSize(640, 960);
+    EXPECT_EQ(director()->getWinSize(), Size(640, 960));
+    EXPECT_FLOAT_EQ(view->getScale(), 720.0f / 640);
+    // The frame is taller than the design: borders above and below.
+    Vec2 top = view->convertToDesign({0, (1280 - 960 * 1.125f) / 2});
+    EXPECT_NEAR(top.x, 0, 1e-3);
+    EXPECT_NEAR(top.y, 960, 1e-3);
+}
+
+TEST_F(DirectorTest, ResetFreesTheScenes) {
+    long before = Ref::liveCount();
+    Scene* scene = runScene();
+    scene->addChild(Layer::create());
+    director()->pushScene(Scene::create());
+    step();
+    director()->reset();
+    EXPECT_EQ(Ref::liveCount(), before - 1);  // only the fixture's view is gone too
+    SetUp();
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
+
+namespace testing_support {
+
+// A clean engine with a 640 x 960 design resolution for every test, torn down afterwards
+// so no callback or object leaks into the next test.
+class EngineFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    void SetUp() override {
+        director()->reset();
+        engine::View* view = engine::View::create();
+        view->setFrameSize(640, 960);
+        view->setDesignResolutionSize(640, 960);
+        director()->setView(view);
+    }
+
+    void TearDown() override { director()->reset(); }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    // Runs `count` passes of the main loop with the given step.
+    static void step(int count = 1, float dt = kFrame) {
+        for (int i = 0; i < count; ++i) director()->mainLoop(dt);
+    }
+
+    // Runs a scene and lets the switch happen; with one running already, returns it.
+    // The pass drains the autorelease pool: create nodes after calling this.
+    static engine::Scene* runScene(engine::Scene* scene = nullptr) {
+        if (director()->getRunningScene()) return director()->getRunningScene();
+        if (!scene) scene = engine::Scene::create();
+        director()->runWithScene(scene);
+        step(1, 0);
+        return scene;
+    }
+};
+
+}  // namespace testing_support

@@ -160,6 +160,7 @@ void Director::reset() {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks_.clear();
     }
+    for (auto& hook : resetHooks_) hook();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     AutoreleasePool::shared().drain();
@@ -171,6 +172,10 @@ void Director::reset() {
     frames_ = 0;
     setView(nullptr);
     AutoreleasePool::shared().drain();
+}
+
+void Director::addResetHook(std::function<void()> hook) {
+    if (hook) resetHooks_.push_back(std::move(hook));
 }
 
 }  // namespace engine

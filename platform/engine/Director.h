@@ -70,6 +70,9 @@ public:
     // Ends every scene and drops every callback, action and pending task: back to the
     // state of a new process (for tests and the host's shutdown).
     void reset();
+    // Runs during every reset(), after the pending tasks are dropped, so that a service
+    // outside the director (the HTTP client) drops its own pending work too. Hooks stay.
+    void addResetHook(std::function<void()> hook);
 
 private:
     Director();
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<ActionManager> actionManager_;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
+    std::vector<std::function<void()>> resetHooks_;
 };
 
 }  // namespace engine

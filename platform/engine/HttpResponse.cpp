@@ -1,0 +1,11 @@
+#include "engine/HttpResponse.h"
+
+#include "engine/HttpRequest.h"
+
+namespace engine {
+
+HttpResponse::HttpResponse(HttpRequest* request) : request_(request) { safeRetain(request_); }
+
+HttpResponse::~HttpResponse() { safeRelease(request_); }
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "LocalHttpsServer.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+constexpr int kStartLimitMilliseconds = 30000;
+constexpr auto kExitLimit = std::chrono::seconds(5);
+
+std::string scriptPath() { return std::string(TEST_SOURCE_DIR) + "/platform/engine/http_server.py"; }
+
+}  // namespace
+
+LocalHttpsServer::~LocalHttpsServer() { stop(); }
+
+bool LocalHttpsServer::start() {
+    // The server's end of a pipe may close first; that must fail a write, not kill us.
+    signal(SIGPIPE, SIG_IGN);
+    char pattern[] = "/tmp/http-test-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        error_ = "no temporary directory";
+        return false;
+    }
+    directory_ = pattern;
+
+    int input[2];
+    int output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) {
+        error_ = "no pipes";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::string script = scriptPath();
+    std::vector<char*> argv{const_cast<char*>("python3"), script.data(), directory_.data(), nullptr};
+    int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    toServer_ = input[1];
+    fromServer_ = output[0];
+    if (spawned != 0) {
+        pid_ = -1;
+        error_ = "python3 could not be started";
+        return false;
+    }
+    return readReadyLine();
+}
+
+bool LocalHttpsServer::readReadyLine() {
+    std::string line;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMilliseconds);
+    while (line.find('\n') == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd watch{fromServer_, POLLIN, 0};
+        if (left.count() <= 0 || poll(&watch, 1, static_cast<int>(left.count())) <= 0) {
+            error_ = "the server did not report ready";
+            return false;
+        }
+        char buffer[256];
+        ssize_t got = read(fromServer_, buffer, sizeof buffer);
+        if (got <= 0) {
+            error_ = "the server ended before it was ready (is openssl installed?)";
+            return false;
+        }
+        line.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (std::sscanf(line.c_str(), "READY %d %d %d", &trustedPort_, &untrustedPort_, &mismatchPort_) != 3) {
+        error_ = "unexpected first line from the server: " + line;
+        return false;
+    }
+    return true;
+}
+
+void LocalHttpsServer::stop() {
+    if (toServer_ >= 0) close(toServer_);
+    if (fromServer_ >= 0) close(fromServer_);
+    toServer_ = fromServer_ = -1;
+    if (pid_ > 0) {
+        // Closing its input ends it; a server that hangs anyway is killed.
+        auto deadline = std::chrono::steady_clock::now() + kExitLimit;
+        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pid_ = -1;
+    }
+    if (!directory_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+        directory_.clear();
+    }
+}
+
+std::string LocalHttpsServer::urlWithHost(const std::string& host, const std::string& path) const {
+    return "https://" + host + ":" + std::to_string(trustedPort_) + path;
+}
+
+std::string LocalHttpsServer::urlOn(int port, const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(port) + path;
+}
+
+void LocalHttpsServer::release(const std::string& key) {
+    std::string line = "release " + key + "\n";
+    if (toServer_ >= 0) (void)!write(toServer_, line.data(), line.size());
+}
+
+}  // namespace testing_support

@@ -32,7 +32,9 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+    // A destructor run by a release may send again and so start a new worker.
     shutdown();
+    while (worker_.joinable()) shutdown();
     curl_global_cleanup();
 }
 

@@ -40,10 +40,11 @@ public:
     void send(HttpRequest* request);
 
     // Each setting applies to every transfer that starts after it, until changed.
-    // Time-outs in seconds; zero or less means no limit of our own.
+    // Time-outs in seconds; zero or less leaves it to libcurl (300 s for connecting, no
+    // limit for the whole transfer).
     void setTimeoutForConnect(double seconds);
     double getTimeoutForConnect() const;
-    // Limits the whole transfer, connection included.
+    // Limits the whole transfer, connection included; 60 s unless set.
     void setTimeoutForRead(double seconds);
     double getTimeoutForRead() const;
     // The file of trusted root certificates; empty uses the TLS library's default. The

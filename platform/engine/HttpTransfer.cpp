@@ -22,6 +22,7 @@ namespace {
 // Longest wait for socket activity; the abort flag is looked at least this often even if
 // a wake-up is missed.
 constexpr int kPollMilliseconds = 1000;
+constexpr long kMaxRedirects = 5;
 
 struct BodySink {
     std::vector<char>* body;
@@ -85,6 +86,11 @@ void setMethodAndBody(CURL* easy, const HttpTransfer::Order& order) {
 void setSecurity(CURL* easy, const HttpTransfer::Settings& settings) {
     // Only web addresses: a URL from a server answer must not reach files or other schemes.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Picture addresses may redirect to where the picture is kept. A redirect never leaves
+    // TLS: a 307 or 308 would resend a POST body, credentials included, in the clear.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caBundlePath.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caBundlePath.c_str());

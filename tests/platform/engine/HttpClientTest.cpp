@@ -172,6 +172,21 @@ TEST_F(HttpClientTest, TheHostNameLocalhostIsAcceptedToo) {
     EXPECT_TRUE(answers_[0].succeeded) << answers_[0].error;
 }
 
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToHttps) {
+    sendGet(server().url("/redirect?to=" + server().url("/ok")), "to https");
+    sendGet(server().url("/redirect?to=" + server().plainUrl("/ok")), "to http");
+    // Plain HTTP itself is allowed where the address asks for it.
+    sendGet(server().plainUrl("/ok"), "plain");
+
+    ASSERT_TRUE(pumpUntilAnswers(3));
+    EXPECT_TRUE(answers_[0].succeeded) << answers_[0].error;
+    EXPECT_EQ(answers_[0].body, "hello");
+    EXPECT_FALSE(answers_[1].succeeded);
+    EXPECT_EQ(answers_[1].status, 302);
+    EXPECT_NE(answers_[1].error, "");
+    EXPECT_TRUE(answers_[2].succeeded) << answers_[2].error;
+}
+
 TEST_F(HttpClientTest, AnyStatusOtherThan200FailsButKeepsStatusAndBody) {
     for (int status : {201, 404, 500}) sendGet(server().url("/status/" + std::to_string(status)), std::to_string(status));
 
@@ -206,6 +221,7 @@ TEST_F(HttpClientTest, FailedTransfersReportNoStatusAndAReason) {
         EXPECT_EQ(answers_[i].tag, cases[i].tag);
         EXPECT_FALSE(answers_[i].succeeded);
         EXPECT_EQ(answers_[i].status, HttpResponse::kNoStatus);
+        EXPECT_EQ(answers_[i].body, "");
         EXPECT_NE(answers_[i].error, "");
     }
 }
@@ -235,7 +251,7 @@ TEST_F(HttpClientTest, WithoutTheTestAuthorityTheServerIsNotTrusted) {
 }
 
 TEST_F(HttpClientTest, TheReadTimeOutEndsASlowAnswer) {
-    client()->setTimeoutForRead(0.3);
+    client()->setTimeoutForRead(0.5);
     sendGet(server().url("/slow?seconds=5"), "slow");
     ASSERT_TRUE(pumpUntilAnswers(1));
     EXPECT_FALSE(answers_[0].succeeded);

@@ -84,7 +84,8 @@ bool LocalHttpsServer::readReadyLine() {
         }
         line.append(buffer, static_cast<std::size_t>(got));
     }
-    if (std::sscanf(line.c_str(), "READY %d %d %d", &trustedPort_, &untrustedPort_, &mismatchPort_) != 3) {
+    if (std::sscanf(line.c_str(), "READY %d %d %d %d", &trustedPort_, &untrustedPort_, &mismatchPort_,
+                    &plainPort_) != 4) {
         error_ = "unexpected first line from the server: " + line;
         return false;
     }
@@ -117,6 +118,10 @@ void LocalHttpsServer::stop() {
 
 std::string LocalHttpsServer::urlWithHost(const std::string& host, const std::string& path) const {
     return "https://" + host + ":" + std::to_string(trustedPort_) + path;
+}
+
+std::string LocalHttpsServer::plainUrl(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(plainPort_) + path;
 }
 
 std::string LocalHttpsServer::urlOn(int port, const std::string& path) const {

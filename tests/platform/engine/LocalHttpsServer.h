@@ -29,6 +29,8 @@ public:
     std::string untrustedUrl(const std::string& path) const { return urlOn(untrustedPort_, path); }
     // A trusted certificate issued for another host name.
     std::string mismatchedUrl(const std::string& path) const { return urlOn(mismatchPort_, path); }
+    // The same paths over plain HTTP.
+    std::string plainUrl(const std::string& path) const;
 
     // Lets the server answer its pending /hold?key=<key> requests.
     void release(const std::string& key);
@@ -45,6 +47,7 @@ private:
     int trustedPort_ = 0;
     int untrustedPort_ = 0;
     int mismatchPort_ = 0;
+    int plainPort_ = 0;
 };
 
 }  // namespace testing_support

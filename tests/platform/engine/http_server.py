@@ -6,7 +6,8 @@ in the given directory, then serves on three ports of 127.0.0.1:
   trusted    a certificate for localhost and 127.0.0.1 signed by the test authority
   untrusted  a self-signed certificate for the same names
   mismatch   a certificate signed by the test authority for another host name
-and prints "READY <trusted> <untrusted> <mismatch>". It reads commands from its
+and the same paths without TLS on a fourth, and prints
+"READY <trusted> <untrusted> <mismatch> <plain>". It reads commands from its
 standard input, one a line ("release <key>"), and exits when that input closes, so it
 never outlives the test that started it.
 
@@ -20,6 +21,7 @@ Paths (any method):
   /close              closes the connection without an answer
   /partial            announces 100 bytes, sends 10 and closes
   /big?bytes=<n>      200 with n bytes
+  /redirect?to=<url>  302 to that address
 """
 
 import http.server
@@ -134,6 +136,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(b"0123456789")
             self.close_connection = True
+        elif path == "/redirect":
+            self.send_response(302)
+            self.send_header("Location", query.get("to", "/ok"))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
         elif path == "/big":
             self.answer(200, b"x" * int(query.get("bytes", "0")))
         else:
@@ -151,12 +158,13 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def serve(directory, certificate):
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(os.path.join(directory, certificate + ".pem"),
-                            os.path.join(directory, certificate + ".key"))
     server = Server(("127.0.0.1", 0), Handler)
-    server.socket = context.wrap_socket(server.socket, server_side=True,
-                                        do_handshake_on_connect=False)
+    if certificate:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(os.path.join(directory, certificate + ".pem"),
+                                os.path.join(directory, certificate + ".key"))
+        server.socket = context.wrap_socket(server.socket, server_side=True,
+                                            do_handshake_on_connect=False)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server.server_address[1]
 
@@ -164,8 +172,8 @@ def serve(directory, certificate):
 def main():
     directory = sys.argv[1]
     make_certificates(directory)
-    ports = [serve(directory, name) for name in ("trusted", "untrusted", "mismatch")]
-    print("READY %d %d %d" % tuple(ports), flush=True)
+    ports = [serve(directory, name) for name in ("trusted", "untrusted", "mismatch", None)]
+    print("READY %d %d %d %d" % tuple(ports), flush=True)
     for line in sys.stdin:
         words = line.split()
         if len(words) == 2 and words[0] == "release":

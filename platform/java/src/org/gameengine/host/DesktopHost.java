@@ -50,7 +50,7 @@ public final class DesktopHost {
             return EXIT_USAGE;
         }
         try {
-            System.load(new File(options.library()).getAbsolutePath());
+            loadLibrary(options.library());
         } catch (UnsatisfiedLinkError | SecurityException failed) {
             System.err.println("DesktopHost: cannot load " + options.library() + ": " + failed.getMessage());
             return EXIT_USAGE;
@@ -61,6 +61,15 @@ public final class DesktopHost {
             System.err.println("DesktopHost: the library does not implement " + missing.getMessage());
             return EXIT_FAILED;
         }
+    }
+
+    /**
+     * Loads the game's library for the classes of this jar. (The library belongs to the class
+     * loader of the caller of System.load, so native code that creates a VM loads it through
+     * here too.)
+     */
+    public static void loadLibrary(String path) {
+        System.load(new File(path).getAbsolutePath());
     }
 
     static Options parse(String[] args) {

@@ -48,13 +48,19 @@ public final class Device {
     private static final List<String> deliveryErrors = new ArrayList<>();
 
     static {
-        reset();
+        // Not reset(): the calls recorded before the first use of the device stay.
+        resetState();
     }
 
     private Device() {}
 
-    /** Back to the state of a freshly started device (and an empty call log). */
+    /** Back to the state of a freshly started device, with an empty call log. */
     public static synchronized void reset() {
+        resetState();
+        CallLog.clear();
+    }
+
+    private static void resetState() {
         deviceId = System.getProperty("game.deviceId", "desktop-0001");
         appVersionNumber = System.getProperty("game.appVersion", BuildDefaults.APP_VERSION_NUMBER);
         installedPackages.clear();
@@ -73,7 +79,6 @@ public final class Device {
         backgroundRequested = false;
         pending.clear();
         deliveryErrors.clear();
-        CallLog.clear();
     }
 
     // --- identifiers and installed apps ---

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "engine/jni/JniStrings.h"
 #include "engine/jni/JniSupport.h"
 
 namespace {
@@ -27,6 +28,17 @@ void callJavaAtLaunch() {
         install.env()->CallStaticVoidMethod(install.classRef(), install.methodId());
         engine::JniSupport::clearPendingException(install.env(), "publishInstall");
     }
+}
+
+// Like a shop: asks the store for its prices, which come back later by callback.
+void askForPrices() {
+    auto productInfo = engine::JniSupport::findStaticMethod("com/qv/AndroidBridge/AndroidBridge",
+                                                            "getProductInfoWithProductIDs", "([Ljava/lang/String;)V");
+    if (!productInfo) return;
+    jobjectArray ids = engine::toJavaStringArray(productInfo.env(), {"gem_pack_01", "gem_pack_02"});
+    productInfo.env()->CallStaticVoidMethod(productInfo.classRef(), productInfo.methodId(), ids);
+    engine::JniSupport::clearPendingException(productInfo.env(), "getProductInfoWithProductIDs");
+    if (ids) productInfo.env()->DeleteLocalRef(ids);
 }
 
 }  // namespace
@@ -66,6 +78,7 @@ void TestGameApplication::applicationDidEnterBackground() {
 void TestGameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     showStatus("foreground");
+    askForPrices();
 }
 
 void TestGameApplication::showStatus(const std::string& status) {

@@ -7,7 +7,8 @@ namespace engine {
 // A static Java method found by class path, name and signature, ready to call on `env`.
 // It owns the local reference to the class and deletes it when it goes, so a caller on
 // a thread without a Java frame (where local references are never freed for it) leaks
-// nothing. An empty one (no method) tests false.
+// nothing. An empty one (no method) tests false. Like its JNIEnv, it belongs to the thread
+// that looked it up.
 class StaticMethod {
 public:
     StaticMethod() = default;

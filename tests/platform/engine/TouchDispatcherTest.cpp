@@ -11,6 +11,7 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/View.h"
 #include "support/EngineFixture.h"
+#include "support/EnginePrinters.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;

@@ -301,6 +301,18 @@ TEST_F(MenuTest, HandlerMayRemoveAndFreeItsWholeScreen) {
     EXPECT_LT(Ref::liveCount(), before) << "screen, menu and item are gone";
 }
 
+TEST_F(MenuTest, MenusOfACoveredSceneTakeNoTouchesUntilItComesBack) {
+    twoItemMenu();
+    director()->pushScene(Scene::create());
+    step();
+    TouchDriver::tap({100, 100});
+    EXPECT_TRUE(log.empty());
+    director()->popScene();
+    step();
+    TouchDriver::tap({100, 100});
+    EXPECT_EQ(log, (Log{"a selected", "a unselected", "handler a"}));
+}
+
 TEST_F(MenuTest, MemberHandlerReceivesTheItemAsSender) {
     struct Screen : Layer {
         void onButton(Ref* sender) { pressed = sender; }
@@ -418,6 +430,7 @@ TEST_F(MenuTest, ToggleStepsToItsNextItemBeforeTheHandler) {
     EXPECT_EQ(seen, (std::vector<std::size_t>{1, 0}));
     EXPECT_EQ(on->getParent(), toggle);
     EXPECT_EQ(off->getParent(), nullptr);
+    EXPECT_NE(toggle->dump().find("MenuItemToggle z=0 pos=(100,100) index=0"), std::string::npos) << toggle->dump();
 }
 
 TEST_F(MenuTest, LabelItemShowsTheDisabledColourWhileDisabled) {

@@ -49,7 +49,8 @@ public:
     // and is placed by its lower-left corner at offset (0, 0).
     Node* getContainer() const { return container_; }
     void setContainer(Node* container);
-    // The scroll view's content size is its container's; the view's own area is viewSize.
+    // The scroll view's content size is its container's; the view's own area is viewSize
+    // (which is also what Node::getContentSize reads through a plain node pointer).
     void setContentSize(const Size& size) override;
     const Size& getContentSize() const;
 

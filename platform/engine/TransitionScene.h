@@ -13,7 +13,8 @@ namespace engine {
 // - the pass in which it reaches 1: the outgoing scene gets onExit (and cleanup when it
 //   was replaced, not when it was pushed), the incoming onEnterTransitionDidFinish, and the
 //   incoming scene becomes the running scene in the transition's place on the scene stack.
-// So a transition of 0 seconds is over within the pass that switches to it.
+// So a transition of 0 seconds is over within the pass that switches to it (a paused
+// director's passes run no timers and so do not move a transition on).
 // A transition that is itself replaced before it ends takes both scenes off the stage.
 class TransitionScene : public Scene {
 public:

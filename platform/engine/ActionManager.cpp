@@ -34,13 +34,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAt(Node* target, TargetActions& entry, std::size_t index) {
+void ActionManager::removeAt(Node* target, TargetActions& entry, std::size_t index, bool stopAction) {
     Action* action = entry.actions[index].action;
     if (!action) return;
     entry.actions[index].action = nullptr;
     --entry.live;
+    const bool targetDone = entry.live == 0;
+    // A removed action is told so: a composite then stops at once, even in the middle of its
+    // own step, and an action that changed the node for a while (blinking) puts it back.
+    if (stopAction) action->stop();
     action->release();
-    if (entry.live == 0 && !inPass_) compact();
+    if (targetDone && !inPass_) compact();
     (void)target;
 }
 
@@ -121,7 +125,7 @@ void ActionManager::stepTarget(Node* target, float dt) {
         entry = find(target);
         if (!entry || i >= entry->actions.size() || entry->actions[i].action != action) continue;
         action->stop();
-        removeAt(target, *entry, i);
+        removeAt(target, *entry, i, false);
     }
 }
 

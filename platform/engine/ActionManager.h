@@ -11,7 +11,8 @@ class Node;
 
 // Steps every running action once per pass. Targets and actions are retained while an
 // action runs. Actions added during a pass start in the next one; actions may add, stop or
-// remove anything during the pass.
+// remove anything during the pass. Every action gets stop() once, when it finishes or is
+// removed.
 class ActionManager {
 public:
     ActionManager() = default;
@@ -46,7 +47,7 @@ private:
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
-    void removeAt(Node* target, TargetActions& entry, std::size_t index);
+    void removeAt(Node* target, TargetActions& entry, std::size_t index, bool stopAction = true);
     void stepTarget(Node* target, float dt);
     void compact();
 

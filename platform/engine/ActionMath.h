@@ -19,9 +19,7 @@ inline Vec2 lerp(Vec2 from, Vec2 to, float progress) {
     return {lerp(from.x, to.x, progress), lerp(from.y, to.y, progress)};
 }
 
-inline uint8_t toChannel(float value) {
-    return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L));
-}
+inline uint8_t toChannel(float value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
 
 inline uint8_t lerpChannel(uint8_t from, uint8_t to, float progress) {
     return progress == 1.0f ? to : toChannel(from + (static_cast<float>(to) - from) * progress);

@@ -6,9 +6,7 @@ namespace engine {
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) { return createAutoreleased<EaseBackOut>(action); }
 
-bool EaseBackOut::init(ActionInterval* action) {
-    return initWithAction(action);
-}
+bool EaseBackOut::init(ActionInterval* action) { return initWithAction(action); }
 
 float EaseBackOut::ease(float progress) const {
     const float overshoot = 1.70158f;

@@ -6,9 +6,7 @@ namespace engine {
 
 EaseBounceOut* EaseBounceOut::create(ActionInterval* action) { return createAutoreleased<EaseBounceOut>(action); }
 
-bool EaseBounceOut::init(ActionInterval* action) {
-    return initWithAction(action);
-}
+bool EaseBounceOut::init(ActionInterval* action) { return initWithAction(action); }
 
 float EaseBounceOut::ease(float progress) const {
     float t = progress;

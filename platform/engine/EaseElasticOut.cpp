@@ -4,7 +4,9 @@
 
 namespace engine {
 
-EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) { return createAutoreleased<EaseElasticOut>(action, period); }
+EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
+    return createAutoreleased<EaseElasticOut>(action, period);
+}
 
 bool EaseElasticOut::init(ActionInterval* action, float period) {
     if (period <= 0) return false;

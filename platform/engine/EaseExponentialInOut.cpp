@@ -4,11 +4,11 @@
 
 namespace engine {
 
-EaseExponentialInOut* EaseExponentialInOut::create(ActionInterval* action) { return createAutoreleased<EaseExponentialInOut>(action); }
-
-bool EaseExponentialInOut::init(ActionInterval* action) {
-    return initWithAction(action);
+EaseExponentialInOut* EaseExponentialInOut::create(ActionInterval* action) {
+    return createAutoreleased<EaseExponentialInOut>(action);
 }
+
+bool EaseExponentialInOut::init(ActionInterval* action) { return initWithAction(action); }
 
 float EaseExponentialInOut::ease(float progress) const {
     if (progress <= 0) return 0;

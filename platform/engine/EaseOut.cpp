@@ -12,8 +12,6 @@ bool EaseOut::init(ActionInterval* action, float rate) {
     return initWithAction(action);
 }
 
-float EaseOut::ease(float progress) const {
-    return progress <= 0 ? 0 : std::pow(progress, 1 / rate_);
-}
+float EaseOut::ease(float progress) const { return progress <= 0 ? 0 : std::pow(progress, 1 / rate_); }
 
 }  // namespace engine

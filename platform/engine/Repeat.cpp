@@ -5,9 +5,7 @@
 
 namespace engine {
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    return createAutoreleased<Repeat>(action, times);
-}
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return createAutoreleased<Repeat>(action, times); }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action) return false;
@@ -33,9 +31,8 @@ void Repeat::startRound() {
 
 void Repeat::update(float progress) {
     const double rounds = std::max(0.0, static_cast<double>(progress) * times_);
-    const unsigned finished = progress >= 1
-                                  ? times_
-                                  : std::min(times_, static_cast<unsigned>(std::floor(rounds + 1e-6 * times_)));
+    const unsigned finished =
+        progress >= 1 ? times_ : std::min(times_, static_cast<unsigned>(std::floor(rounds + 1e-6 * times_)));
     while (done_ < finished && target_) {
         if (!roundStarted_) startRound();
         inner_->update(1.0f);

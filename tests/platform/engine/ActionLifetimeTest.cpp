@@ -170,4 +170,37 @@ TEST_F(ActionLifetimeTest, OneActionRunAgainAfterItEndedStartsOver) {
     bounce->release();
 }
 
+TEST_F(ActionLifetimeTest, ActionsStartedDuringAPassOnManyNewNodesBeginOnTheNextPass) {
+    std::vector<Node*> spawned;
+    node->runAction(CallFunc::create([this, &spawned] {
+        for (int i = 0; i < 500; ++i) {
+            Node* star = Node::create();
+            scene->addChild(star);
+            star->runAction(MoveBy::create(0.1f, {60, 0}));
+            spawned.push_back(star);
+        }
+    }));
+    node->runAction(MoveBy::create(0.1f, {60, 0}));  // stepped after the call, in the same pass
+    step(1);
+    EXPECT_NEAR(node->getPositionX(), 10, 1e-3);
+    EXPECT_EQ(spawned.back()->getPositionX(), 0) << "not before the next pass";
+    step(6);
+    for (Node* star : spawned) ASSERT_EQ(star->getPositionX(), 60);
+    EXPECT_EQ(node->getPositionX(), 60);
+}
+
+TEST_F(ActionLifetimeTest, ManyActionsEndingInOnePassReleaseTheirNodes) {
+    const long live = Ref::liveCount();
+    for (int i = 0; i < 300; ++i) {
+        Node* piece = Node::create();
+        scene->addChild(piece);
+        piece->runAction(Sequence::create({DelayTime::create(i % 2 ? 0.05f : 0.1f), RemoveSelf::create()}));
+    }
+    step(3);
+    EXPECT_EQ(scene->getChildrenCount(), 151u);
+    step(3);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_EQ(Ref::liveCount(), live);
+}
+
 }  // namespace

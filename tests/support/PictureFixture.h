@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "support/EngineFixture.h"
 #include "support/PictureFiles.h"
@@ -12,7 +13,7 @@
 namespace testing_support {
 
 // The engine fixture plus a temporary directory for pictures and lists, a record of the log
-// lines, and an empty texture cache before and after each test.
+// lines, and empty texture and frame caches before and after each test.
 class PictureFixture : public EngineFixture {
 protected:
     void SetUp() override {
@@ -32,6 +33,7 @@ protected:
 
     static void clearCaches() {
         engine::TextureCache::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     }
 
     std::vector<std::string> logLines() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimationCache.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -13,7 +14,7 @@
 namespace testing_support {
 
 // The engine fixture plus a temporary directory for pictures and lists, a record of the log
-// lines, and empty texture and frame caches before and after each test.
+// lines, and empty texture, frame and animation caches before and after each test.
 class PictureFixture : public EngineFixture {
 protected:
     void SetUp() override {
@@ -34,6 +35,7 @@ protected:
     static void clearCaches() {
         engine::TextureCache::getInstance()->reset();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::AnimationCache::getInstance()->removeAllAnimations();
     }
 
     std::vector<std::string> logLines() {

@@ -4,22 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/AnimationCache.h"
 #include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "support/EngineFixture.h"
 #include "support/PictureFiles.h"
 
 namespace testing_support {
 
-// The engine fixture plus a temporary directory for pictures and lists, a record of the log
-// lines, and empty texture, frame and animation caches before and after each test.
+// The engine fixture (whose director reset also empties the texture, frame and animation
+// caches) plus a temporary directory for pictures and lists and a record of the log lines.
 class PictureFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        clearCaches();
         engine::setLogSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(logMutex_);
             logLines_.push_back(line);
@@ -27,15 +23,8 @@ protected:
     }
 
     void TearDown() override {
-        clearCaches();
         EngineFixture::TearDown();
         engine::setLogSink(nullptr);
-    }
-
-    static void clearCaches() {
-        engine::TextureCache::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::AnimationCache::getInstance()->removeAllAnimations();
     }
 
     std::vector<std::string> logLines() {

@@ -175,6 +175,21 @@ TEST_F(TextureCacheTest, ResetDropsWaitingTargetsUnreported) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A load left running by one test (or one run of the host) must not report into the next.
+TEST_F(TextureCacheTest, ADirectorResetLetsWaitingTargetsGoUnreported) {
+    std::string a = pngFile("a.png", 2, 2), b = pngFile("b.png", 2, 2);
+    bool gone = false;
+    Receiver* r = receiver("old", &gone);
+    cache()->addImageAsync(a, r, &Receiver::loaded);
+    r->release();
+    director()->reset();
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(cache()->textureCount(), 0u);
+    cache()->addImageAsync(b, nullptr, [this](Texture2D*) { reports.push_back("new"); });
+    deliver();
+    EXPECT_EQ(reports, (std::vector<std::string>{"new"}));
+}
+
 TEST_F(TextureCacheTest, ASyncLoadDuringAnAsyncOneKeepsOneTexture) {
     std::string a = pngFile("a.png", 2, 2);
     Texture2D* reported = nullptr;

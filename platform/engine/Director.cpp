@@ -1,10 +1,13 @@
 #include "engine/Director.h"
 
 #include "engine/ActionManager.h"
+#include "engine/AnimationCache.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/View.h"
 
@@ -163,6 +166,11 @@ void Director::reset() {
     safeRelease(running_);
     running_ = nullptr;
     next_ = nullptr;
+    // Pictures still loading belong to the old state: their targets are let go unreported,
+    // before the reports already posted are dropped below. Cached frames and animations go too.
+    TextureCache::getInstance()->reset();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    AnimationCache::getInstance()->removeAllAnimations();
     {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks_.clear();

@@ -118,4 +118,5 @@ void GameApplication::restartMusicIfWanted() {
         audio->playBackgroundMusic(kBackgroundMusic, true);
 }
 
+// The library has no game-server client yet: the request has nowhere to go.
 void GameApplication::resumeGameWithInfo(const char*) {}

@@ -6,9 +6,7 @@
 
 std::optional<unsigned> GameRandom::testSeed_;
 
-void GameRandom::seed() {
-    std::srand(testSeed_ ? *testSeed_ : static_cast<unsigned>(engine::WallClock::now()));
-}
+void GameRandom::seed() { std::srand(testSeed_ ? *testSeed_ : static_cast<unsigned>(engine::WallClock::now())); }
 
 int GameRandom::draw(int bound) { return bound < 1 ? 0 : std::rand() % bound; }
 

@@ -59,9 +59,9 @@ struct CachedAnimationRecipe {
 };
 
 constexpr CachedAnimationRecipe kCachedAnimations[] = {
-    {"bombStarSeq", "fx_bomb_", 15, 0.067f},   {"91normalSeq", "brick_91_", 12, 0.067f},
-    {"92normalSeq", "brick_92_", 13, 0.067f},  {"93normalSeq", "brick_93_", 12, 0.067f},
-    {"91deleteSeq", "fx_spb_1_", 15, 0.033f},  {"92deleteSeq", "fx_spb_2_", 15, 0.033f},
+    {"bombStarSeq", "fx_bomb_", 15, 0.067f},  {"91normalSeq", "brick_91_", 12, 0.067f},
+    {"92normalSeq", "brick_92_", 13, 0.067f}, {"93normalSeq", "brick_93_", 12, 0.067f},
+    {"91deleteSeq", "fx_spb_1_", 15, 0.033f}, {"92deleteSeq", "fx_spb_2_", 15, 0.033f},
     {"93deleteSeq", "fx_spb_3_", 20, 0.025f},
 };
 
@@ -323,8 +323,9 @@ void Pomble::playStarEffect(unsigned times) {
     Node* screen = board ? board->getParent() : nullptr;
     if (!screen) return;
     Sprite* star = makeEffectSprite();
-    star->setPosition(static_cast<float>(static_cast<int>(getPositionX() * board->getScaleX() + board->getPositionX())),
-                      static_cast<float>(static_cast<int>(getPositionY() * board->getScaleY() + board->getPositionY())));
+    star->setPosition(
+        static_cast<float>(static_cast<int>(getPositionX() * board->getScaleX() + board->getPositionX())),
+        static_cast<float>(static_cast<int>(getPositionY() * board->getScaleY() + board->getPositionY())));
     screen->addChild(star, kEffectZOrder);
     star->runAction(playOnceThenRemove(getPombleAnimation(kStarAnimation), times));
 }
@@ -487,8 +488,9 @@ void Pomble::reportLastDrop() {
 void Pomble::specialPombleCreatedAction() {
     setScale(0);
     moveToZOrder(kSelectedZOrder);
-    auto* pop = Sequence::create({ScaleTo::create(0.2f, 1.275f), ScaleTo::create(0.15f, 0.68f),
-                                  ScaleTo::create(0.1f, kRestScale), CallFunc::create(this, &Pomble::returnToNormalSize)});
+    auto* pop =
+        Sequence::create({ScaleTo::create(0.2f, 1.275f), ScaleTo::create(0.15f, 0.68f),
+                          ScaleTo::create(0.1f, kRestScale), CallFunc::create(this, &Pomble::returnToNormalSize)});
     pop->setTag(kPopActionTag);
     runAction(pop);
 }
@@ -548,9 +550,9 @@ void Pomble::noMoveAction1() {
     stopActionByTag(kPopActionTag);
     returnToNormalSize();
     if (!picture) return;
-    picture->runAction(Sequence::create({Spawn::create({engine::TintTo::create(0.5f, 155, 155, 155),
-                                                         engine::FadeTo::create(0.5f, 128)}),
-                                         DelayTime::create(0.25f), ScaleTo::create(0.25f, 0)}));
+    picture->runAction(Sequence::create(
+        {Spawn::create({engine::TintTo::create(0.5f, 155, 155, 155), engine::FadeTo::create(0.5f, 128)}),
+         DelayTime::create(0.25f), ScaleTo::create(0.25f, 0)}));
 }
 
 void Pomble::noMoveAction2() {

@@ -25,8 +25,8 @@ const char* const kTimeFillPicture = "bar_ingame_time2.png";
 constexpr int kClockFontSize = 35;
 constexpr engine::Color3B kClockColour(90, 45, 0);
 
-constexpr float kFillEnds = 8;     // the fill's rounded ends, shown even with no time left
-constexpr float kFillSpan = 126;   // 142 - 2 x 8
+constexpr float kFillEnds = 8;    // the fill's rounded ends, shown even with no time left
+constexpr float kFillSpan = 126;  // 142 - 2 x 8
 constexpr double kWarningSeconds = 6.4;
 constexpr double kWarningMusicSeconds = 4;
 

@@ -8,8 +8,8 @@
 #include "engine/AnimationCache.h"
 #include "engine/Sprite.h"
 #include "game/GameBoard.h"
-#include "game/Pomble.h"
 #include "game/GameFixture.h"
+#include "game/Pomble.h"
 
 namespace {
 
@@ -106,8 +106,9 @@ TEST_F(PombleTest, PictureFollowsTheTypeAndLetter) {
         bool hasPicture;
     };
     const Case cases[] = {
-        {1, 1, "brick_1_1.png", true}, {1, 3, "brick_1_3.png", true}, {3, 2, "brick_3_2.png", true},
-        {5, 3, "brick_5_3.png", true}, {91, -1, "brick_91_00.png", true}, {92, -1, "brick_92_00.png", true},
+        {1, 1, "brick_1_1.png", true},     {1, 3, "brick_1_3.png", true},
+        {3, 2, "brick_3_2.png", true},     {5, 3, "brick_5_3.png", true},
+        {91, -1, "brick_91_00.png", true}, {92, -1, "brick_92_00.png", true},
         {93, -1, "brick_93_00.png", true}, {0, 0, "", false},
     };
     for (const Case& c : cases) {
@@ -172,8 +173,8 @@ TEST_F(PombleTest, RemovalWaitsForItsKindAndLeavesAStarOnThePlayScreen) {
         int kind;
         float removedAfter;  // negative: stays
     };
-    const Case cases[] = {{true, 0, 0.2f}, {false, 0, 0.2f}, {true, 91, 0.45f}, {true, 92, 0.45f},
-                          {true, 93, 0.45f}, {false, 5, -1}};
+    const Case cases[] = {{true, 0, 0.2f},   {false, 0, 0.2f},  {true, 91, 0.45f},
+                          {true, 92, 0.45f}, {true, 93, 0.45f}, {false, 5, -1}};
     int column = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind * 10 + c.pop);
@@ -236,7 +237,7 @@ TEST_F(PombleTest, FadedRemovalFadesTheWholePiece) {
 TEST_F(PombleTest, FallsQueueBackToBackAndBounceOnceAfterTheLast) {
     Pomble* piece = pieceAt(6, 0);
     float startY = piece->getPositionY();
-    piece->dropAction(2, 0, 0);  // waits 0.1 s, falls 0.04 s
+    piece->dropAction(2, 0, 0);     // waits 0.1 s, falls 0.04 s
     piece->dropAction(3, 0.5f, 0);  // queued: no wait at all, falls 0.06 s
     EXPECT_TRUE(piece->isDroping());
     EXPECT_EQ(piece->getPendingFallCount(), 1u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "game/GameRandom.h"
@@ -31,17 +32,20 @@ protected:
 TEST_F(GameRandomTest, SeedsWithTheCurrentTimeInSeconds) {
     engine::WallClock::setFixed(1718000000);
     GameRandom::seed();
-    EXPECT_EQ(draws(20, 5), expected(1718000000u, 20, 5));
+    std::vector<int> drawn = draws(20, 5);
+    EXPECT_EQ(drawn, expected(1718000000u, 20, 5));
 }
 
 TEST_F(GameRandomTest, TestSeedStandsInForTheTime) {
     engine::WallClock::setFixed(1718000000);
     GameRandom::setSeedForTesting(42);
     GameRandom::seed();
-    EXPECT_EQ(draws(20, 3), expected(42, 20, 3));
+    std::vector<int> drawn = draws(20, 3);
+    EXPECT_EQ(drawn, expected(42, 20, 3));
     GameRandom::clearSeedForTesting();
     GameRandom::seed();
-    EXPECT_EQ(draws(20, 3), expected(1718000000u, 20, 3));
+    drawn = draws(20, 3);
+    EXPECT_EQ(drawn, expected(1718000000u, 20, 3));
 }
 
 TEST_F(GameRandomTest, BoundBelowOneDrawsZero) {

@@ -134,7 +134,7 @@ TEST_F(TopBarTest, ScoreShowsInDigitPicturesWithSeparators) {
         {1234567, "1,234,567", 1},
         {12345678, "12,345,678", 0},
         {123456789.0f, "23,456,792", 0},  // a float holds 123,456,792; the ninth digit is not shown
-        {100000064.0f, "64", 8},  // a float holds it exactly; the 1 in the ninth digit is not shown
+        {100000064.0f, "64", 8},          // a float holds it exactly; the 1 in the ninth digit is not shown
         {1e10f, "0", 9},
     };
     TopBar* bar = makeBar();
@@ -165,8 +165,11 @@ TEST_F(TopBarTest, NumberPicturesAndLabelsFallBackForNonDigits) {
         const char* picture;
         const char* text;
     };
-    const Case cases[] = {{0, "score_0.png", "0"}, {1, "score_1.png", "1"}, {9, "score_9.png", "9"},
-                          {10, "score_0.png", "x"}, {-1, "score_0.png", "x"}};
+    const Case cases[] = {{0, "score_0.png", "0"},
+                          {1, "score_1.png", "1"},
+                          {9, "score_9.png", "9"},
+                          {10, "score_0.png", "x"},
+                          {-1, "score_0.png", "x"}};
     for (const Case& c : cases) {
         EXPECT_EQ(pictureOf(TopBar::getNumberSprite(c.digit)), c.picture) << c.digit;
         engine::Label* label = TopBar::getNumberLabel(c.digit, 40);

@@ -109,3 +109,13 @@ RequestForm GameServerOperations::buildForm(RequestKind kind, const FormValues& 
     }
     return form;
 }
+
+RequestForm GameServerOperations::buildLoginForm(const FormValues& values, const char* accessToken,
+                                                 const char* expiredDate) {
+    RequestForm form = buildForm(RequestKind::Login, values, {});
+    if (accessToken) {
+        form.add("accessToken", accessToken);
+        form.add("expiredDate", expiredDate ? expiredDate : "");
+    }
+    return form;
+}

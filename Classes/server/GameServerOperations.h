@@ -31,4 +31,7 @@ public:
     // api_user, api_pass, then the operation's fields: common ones from `values`, argument
     // fields from `arguments` in order (a missing argument is sent empty).
     static RequestForm buildForm(RequestKind kind, const FormValues& values, const std::vector<std::string>& arguments);
+    // The login's form: a social-network login (a token given) adds accessToken and
+    // expiredDate after the common fields; a guest login (null token) ends with versionNum.
+    static RequestForm buildLoginForm(const FormValues& values, const char* accessToken, const char* expiredDate);
 };

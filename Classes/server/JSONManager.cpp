@@ -54,12 +54,7 @@ void JSONManager::resumeGameWithInfo(const char* userId) { send(RequestKind::Res
 
 void JSONManager::loginWithInfo(const char* accessToken, const char* expiredDate) {
     kind_ = static_cast<int>(RequestKind::Login);
-    RequestForm form = GameServerOperations::buildForm(RequestKind::Login, formValuesFor(RequestKind::Login), {});
-    if (accessToken) {
-        form.add("accessToken", accessToken);
-        form.add("expiredDate", textOf(expiredDate));
-    }
-    sendForm(form);
+    sendForm(GameServerOperations::buildLoginForm(formValuesFor(RequestKind::Login), accessToken, expiredDate));
 }
 
 void JSONManager::likeAndRateWithInfo(const char* userId, const char* isLike) {

@@ -34,6 +34,9 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     virtual void update(float progress) = 0;
+    // A new autoreleased action that undoes this one over the same time, or null when the
+    // kind has no reverse.
+    virtual FiniteTimeAction* reverse() const { return nullptr; }
 
 protected:
     float duration_ = 0;
@@ -47,6 +50,7 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     double getElapsed() const { return elapsed_; }
+    ActionInterval* reverse() const override { return nullptr; }
 
 protected:
     bool initWithDuration(float duration);
@@ -62,6 +66,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
+    ActionInstant* reverse() const override { return nullptr; }
 
 private:
     bool done_ = false;

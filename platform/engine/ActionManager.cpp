@@ -30,18 +30,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     entry.actions.push_back({action, inPass_});
+    addedInPass_ = addedInPass_ || inPass_;
     ++entry.live;
     action->startWithTarget(target);
 }
 
-void ActionManager::removeAt(Node* target, TargetActions& entry, std::size_t index) {
+void ActionManager::removeAt(Node* target, TargetActions& entry, std::size_t index, bool stopAction) {
     Action* action = entry.actions[index].action;
     if (!action) return;
     entry.actions[index].action = nullptr;
     --entry.live;
+    if (!entry.hasGaps) {
+        entry.hasGaps = true;
+        withGaps_.push_back(target);
+    }
+    const bool targetDone = entry.live == 0;
+    // A removed action is told so: a composite then stops at once, even in the middle of its
+    // own step, and an action that changed the node for a while (blinking) puts it back.
+    if (stopAction) action->stop();
     action->release();
-    if (entry.live == 0 && !inPass_) compact();
-    (void)target;
+    if (targetDone && !inPass_) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -76,7 +84,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets = order_;
     for (Node* target : targets) removeAllActionsFromTarget(target);
-    compact();
+    if (!inPass_) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -105,23 +113,17 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return entry && entry->paused;
 }
 
-void ActionManager::stepTarget(Node* target, float dt) {
-    TargetActions* entry = find(target);
-    if (!entry || entry->paused) return;
-    const std::size_t count = entry->actions.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        entry = find(target);  // a step may add actions and move the vector
-        if (!entry || entry->paused) return;
-        Running& running = entry->actions[i];
-        if (!running.action || running.fresh) continue;
-        Action* action = running.action;
+void ActionManager::stepTarget(Node* target, TargetActions& entry, float dt) {
+    const std::size_t count = entry.actions.size();
+    for (std::size_t i = 0; i < count && !entry.paused; ++i) {
+        // By index: a step may add actions and move the vector.
+        Action* action = entry.actions[i].action;
+        if (!action || entry.actions[i].fresh) continue;
         RefHolder hold(action);
         action->step(dt);
-        if (!action->isDone()) continue;
-        entry = find(target);
-        if (!entry || i >= entry->actions.size() || entry->actions[i].action != action) continue;
+        if (!action->isDone() || entry.actions[i].action != action) continue;
         action->stop();
-        removeAt(target, *entry, i);
+        removeAt(target, entry, i, false);
     }
 }
 
@@ -130,36 +132,41 @@ void ActionManager::update(float dt) {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Node* target = order_[i];
-        if (!find(target)) continue;
+        TargetActions* entry = find(target);
+        if (!entry || entry->live == 0 || entry->paused) continue;
         RefHolder hold(target);
-        stepTarget(target, dt);
+        stepTarget(target, *entry, dt);
     }
-    for (auto& entry : targets_)
-        for (Running& running : entry.second.actions) running.fresh = false;
+    if (addedInPass_) {
+        for (auto& entry : targets_)
+            for (Running& running : entry.second.actions) running.fresh = false;
+        addedInPass_ = false;
+    }
     inPass_ = false;
     compact();
 }
 
 void ActionManager::compact() {
+    std::vector<Node*> tidy;
+    tidy.swap(withGaps_);
     std::vector<Node*> released;
-    for (auto it = order_.begin(); it != order_.end();) {
-        Node* target = *it;
+    for (Node* target : tidy) {
         TargetActions* entry = find(target);
-        if (!entry) {
-            it = order_.erase(it);
-            continue;
-        }
+        if (!entry) continue;
+        entry->hasGaps = false;
         auto& actions = entry->actions;
         actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Running& r) { return !r.action; }),
                       actions.end());
-        if (actions.empty()) {
-            targets_.erase(target);
-            released.push_back(target);
-            it = order_.erase(it);
-        } else {
-            ++it;
-        }
+        if (!actions.empty()) continue;
+        targets_.erase(target);
+        released.push_back(target);
     }
+    if (released.empty()) return;
+    std::vector<Node*> gone = released;
+    std::sort(gone.begin(), gone.end());
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [&](Node* t) { return std::binary_search(gone.begin(), gone.end(), t); }),
+                 order_.end());
     // Release last: a target's destructor may stop actions of other nodes.
     for (Node* target : released) target->release();
 }

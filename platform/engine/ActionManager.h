@@ -11,7 +11,8 @@ class Node;
 
 // Steps every running action once per pass. Targets and actions are retained while an
 // action runs. Actions added during a pass start in the next one; actions may add, stop or
-// remove anything during the pass.
+// remove anything during the pass. Every action gets stop() once, when it finishes or is
+// removed.
 class ActionManager {
 public:
     ActionManager() = default;
@@ -41,18 +42,23 @@ private:
     struct TargetActions {
         std::vector<Running> actions;
         bool paused = false;
+        bool hasGaps = false;  // removed actions still leave null slots
         std::size_t live = 0;
     };
 
     TargetActions* find(const Node* target);
     const TargetActions* find(const Node* target) const;
-    void removeAt(Node* target, TargetActions& entry, std::size_t index);
-    void stepTarget(Node* target, float dt);
+    void removeAt(Node* target, TargetActions& entry, std::size_t index, bool stopAction = true);
+    void stepTarget(Node* target, TargetActions& entry, float dt);
     void compact();
 
+    // Entries are only erased by compact(), never during a pass, so a pointer to one stays
+    // good for the whole pass (the map's nodes do not move when it grows).
     std::unordered_map<const Node*, TargetActions> targets_;
-    std::vector<Node*> order_;  // targets in the order they first got an action
+    std::vector<Node*> order_;    // targets in the order they first got an action
+    std::vector<Node*> withGaps_;  // targets whose entries compact() must tidy
     bool inPass_ = false;
+    bool addedInPass_ = false;
 };
 
 }  // namespace engine

@@ -1,9 +1,14 @@
 #include "engine/Director.h"
 
 #include "engine/ActionManager.h"
+#include "engine/AnimationCache.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/TouchDispatcher.h"
 #include "engine/View.h"
 
 namespace engine {
@@ -13,7 +18,11 @@ Director* Director::getInstance() {
     return &director;
 }
 
-Director::Director() : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()) {}
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      touchDispatcher_(std::make_unique<TouchDispatcher>()),
+      keypadDispatcher_(std::make_unique<KeypadDispatcher>()) {}
 
 void Director::setView(View* view) {
     safeRetain(view);
@@ -72,7 +81,6 @@ void Director::popScene() {
 void Director::switchToNextScene() {
     Scene* incoming = next_;
     next_ = nullptr;
-    bool runningIsTransition = running_ && running_->isTransition();
     bool incomingIsTransition = incoming->isTransition();
     // A transition runs the stage calls of the scenes it joins itself.
     if (running_ && !incomingIsTransition) {
@@ -83,7 +91,9 @@ void Director::switchToNextScene() {
     incoming->retain();
     if (running_) running_->release();
     running_ = incoming;
-    if (!runningIsTransition) {
+    // A scene that a finished transition brought in is on the stage already; one that an
+    // interrupted transition had brought in was taken off it again.
+    if (!running_->isRunning()) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
@@ -156,11 +166,18 @@ void Director::reset() {
     safeRelease(running_);
     running_ = nullptr;
     next_ = nullptr;
+    // Pictures still loading belong to the old state: their targets are let go unreported,
+    // before the reports already posted are dropped below. Cached frames and animations go too.
+    TextureCache::getInstance()->reset();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    AnimationCache::getInstance()->removeAllAnimations();
     {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks_.clear();
     }
     for (auto& hook : resetHooks_) hook();
+    touchDispatcher_->reset();
+    keypadDispatcher_->removeAllDelegates();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     AutoreleasePool::shared().drain();

@@ -10,8 +10,10 @@
 namespace engine {
 
 class ActionManager;
+class KeypadDispatcher;
 class Scene;
 class Scheduler;
+class TouchDispatcher;
 class View;
 
 // Runs the scenes. Everything happens in mainLoop(dt): a pass is a function of dt alone,
@@ -63,6 +65,12 @@ public:
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
+    KeypadDispatcher* getKeypadDispatcher() const { return keypadDispatcher_.get(); }
+
+    // True when the scene change in progress ends the outgoing scene (replace, pop), false
+    // when it only covers it (push); a transition reads it to know whether to clean up.
+    bool isSendCleanupToScene() const { return sendCleanupToScene_; }
 
     // Called by a transition when it is done: the incoming scene is already on the stage.
     void finishTransition(Scene* incoming);
@@ -92,6 +100,8 @@ private:
     unsigned long frames_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<TouchDispatcher> touchDispatcher_;
+    std::unique_ptr<KeypadDispatcher> keypadDispatcher_;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::vector<std::function<void()>> resetHooks_;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// The player's language, stored as an int under "KEY_DEFAULT_LANGUAGE".
+enum _Language {
+    kLanguageUnset = 0,
+    kLanguageEnglish = 1,
+    kLanguageJapanese = 2,
+    kLanguageKorean = 3,
+};
+
+// Stores the language and flushes the store; the loaded text table stays as it is.
+void setLanguage(_Language language);
+// The stored value, 0 when unset (values outside 1..3 are returned as stored).
+int getLanguage();
+// "en", "jp" or "kr"; null for an unset or unknown language.
+const char* getRequestLanguage();
+// The localised text for `key`, or `key` itself when the table lacks it. The table is
+// loaded from the current language's file on the first lookup that finds entries.
+const char* getStringWithKey(const char* key);
+
+// The file that holds the texts of a stored language value.
+const char* localizationFileForLanguage(int language);
+// Parses localisation file content into `table`; the first definition of a key wins.
+void parseLocalizationEntries(const std::string& content, std::map<std::string, std::string>& table);
+// Forgets the loaded table, as a new process would (tests only).
+void resetLocalizationTable();

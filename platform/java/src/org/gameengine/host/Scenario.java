@@ -1,0 +1,388 @@
+package org.gameengine.host;
+
+import com.qv.AndroidBridge.AndroidBridge;
+import java.io.PrintStream;
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
+import java.util.List;
+import java.util.Locale;
+import org.gameengine.standin.CallLog;
+import org.gameengine.standin.Device;
+
+/**
+ * Runs a scenario script against the loaded library, one command a line, as fast as it
+ * can with a fixed step per frame, and writes each command and its results to the trace.
+ * Lines starting with # are comments. Commands:
+ *
+ * <pre>
+ * touch X Y                   press and release at frame pixel (X, Y); 2 frames
+ * drag X1 Y1 X2 Y2 [STEPS]    press, move in STEPS (10) steps, release; STEPS + 2 frames
+ * back                        the back key; 1 frame
+ * wait N / waits S            N frames / S seconds of frames
+ * pause / resume              the app goes to the background / comes back; no frames
+ *                             are rendered and no input is taken in the background
+ * fire METHOD ARGS...         calls the library's platform callback METHOD
+ * set WHAT VALUE...           sets how the device answers (see {@link #set})
+ * dump                        writes the running scene to the trace
+ * calls                       writes the Java calls made since the last "calls"
+ * expect TEXT                 fails unless the last dump contains TEXT
+ * expect-call TEXT            fails unless some Java call so far contains TEXT
+ * quit                        ends the script
+ * </pre>
+ */
+final class Scenario {
+    private static final int DEFAULT_DRAG_STEPS = 10;
+
+    /** A mistake in the script (exit 2), unlike a failed expectation (exit 1). */
+    static final class ScriptError extends RuntimeException {
+        private static final long serialVersionUID = 1L;
+
+        ScriptError(String message) {
+            super(message);
+        }
+    }
+
+    /** The library misbehaved: a callback it lacks, an expectation it did not meet. */
+    static final class Failure extends RuntimeException {
+        private static final long serialVersionUID = 1L;
+
+        Failure(String message) {
+            super(message);
+        }
+    }
+
+    private final PrintStream trace;
+    private long frames;
+    private boolean inBackground;
+    private boolean quitReported;
+    private String lastDump;
+    private int callsShown;
+
+    Scenario(PrintStream trace) {
+        this.trace = trace;
+    }
+
+    int run(List<String> lines) {
+        for (int i = 0; i < lines.size(); i++) {
+            String line = lines.get(i).strip();
+            if (line.isEmpty() || line.startsWith("#")) continue;
+            trace.println("> " + line);
+            try {
+                if (!execute(line)) break;
+            } catch (ScriptError | IllegalArgumentException bad) {
+                trace.println("error: line " + (i + 1) + ": " + bad.getMessage());
+                return DesktopHost.EXIT_USAGE;
+            } catch (Failure failed) {
+                trace.println("FAIL: line " + (i + 1) + ": " + failed.getMessage());
+                return DesktopHost.EXIT_FAILED;
+            }
+        }
+        trace.println("end: " + frames + " frames");
+        return DesktopHost.EXIT_OK;
+    }
+
+    /** Runs one command; false ends the script. */
+    private boolean execute(String line) {
+        List<String> words = ScriptTokens.split(line);
+        String command = words.get(0) == null ? "null" : words.get(0);
+        List<String> args = words.subList(1, words.size());
+        switch (command) {
+            case "touch" -> touch(args);
+            case "drag" -> drag(args);
+            case "back" -> back(args);
+            case "wait" -> renderFrames(count(args, 1, "frames"));
+            case "waits" -> renderFrames(seconds(args));
+            case "pause" -> pause(args);
+            case "resume" -> resume(args);
+            case "fire" -> fire(args);
+            case "set" -> set(args);
+            case "dump" -> dump(args);
+            case "calls" -> calls(args);
+            case "expect" -> expectInDump(restOf(line, command));
+            case "expect-call" -> expectCall(restOf(line, command));
+            case "quit" -> {
+                return false;
+            }
+            default -> throw new ScriptError("unknown command " + command);
+        }
+        return true;
+    }
+
+    // --- frames and input ---
+
+    private void renderFrames(int count) {
+        if (inBackground) {
+            trace.println("  (in the background: no frames)");
+            return;
+        }
+        for (int i = 0; i < count; i++) {
+            Frames.render();
+            frames++;
+            reportDeviceEvents();
+        }
+    }
+
+    private void reportDeviceEvents() {
+        List<String> errors = Device.takeDeliveryErrors();
+        if (!errors.isEmpty()) throw new Failure(String.join("; ", errors));
+        if (Device.isQuitRequested() && !quitReported) {
+            quitReported = true;
+            trace.println("  the app asked to quit (recorded; the scenario goes on)");
+        }
+    }
+
+    private boolean inputIgnoredInBackground() {
+        if (inBackground) trace.println("  (in the background: input ignored)");
+        return inBackground;
+    }
+
+    private void touch(List<String> args) {
+        expectCount(args, 2, 2, "touch X Y");
+        float x = number(args.get(0));
+        float y = number(args.get(1));
+        if (inputIgnoredInBackground()) return;
+        EngineRenderer.nativeTouchesBegin(0, x, y);
+        renderFrames(1);
+        EngineRenderer.nativeTouchesEnd(0, x, y);
+        renderFrames(1);
+    }
+
+    private void drag(List<String> args) {
+        expectCount(args, 4, 5, "drag X1 Y1 X2 Y2 [STEPS]");
+        float x1 = number(args.get(0));
+        float y1 = number(args.get(1));
+        float x2 = number(args.get(2));
+        float y2 = number(args.get(3));
+        int steps = args.size() == 5 ? positive(args.get(4)) : DEFAULT_DRAG_STEPS;
+        if (inputIgnoredInBackground()) return;
+        EngineRenderer.nativeTouchesBegin(0, x1, y1);
+        renderFrames(1);
+        for (int i = 1; i <= steps; i++) {
+            float t = (float) i / steps;
+            EngineRenderer.nativeTouchesMoved(0, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+            renderFrames(1);
+        }
+        EngineRenderer.nativeTouchesEnd(0, x2, y2);
+        renderFrames(1);
+    }
+
+    private void back(List<String> args) {
+        expectCount(args, 0, 0, "back");
+        if (inputIgnoredInBackground()) return;
+        EngineRenderer.nativeKeyBack();
+        renderFrames(1);
+    }
+
+    private void pause(List<String> args) {
+        expectCount(args, 0, 0, "pause");
+        if (inBackground) {
+            trace.println("  (already in the background)");
+            return;
+        }
+        inBackground = true;
+        EngineRenderer.nativeOnPause();
+        reportDeviceEvents();
+    }
+
+    private void resume(List<String> args) {
+        expectCount(args, 0, 0, "resume");
+        if (!inBackground) {
+            trace.println("  (not in the background)");
+            return;
+        }
+        inBackground = false;
+        EngineRenderer.nativeOnResume();
+        reportDeviceEvents();
+    }
+
+    // --- platform callbacks ---
+
+    private void fire(List<String> args) {
+        if (args.isEmpty() || args.get(0) == null) throw new ScriptError("fire needs a callback name");
+        Method callback = findCallback(args.get(0));
+        Object[] values = callbackArguments(callback, args.subList(1, args.size()));
+        try {
+            callback.invoke(null, values);
+        } catch (InvocationTargetException thrown) {
+            Throwable cause = thrown.getCause();
+            if (cause instanceof UnsatisfiedLinkError) {
+                throw new Failure("the library does not implement " + callback.getName());
+            }
+            throw new Failure(callback.getName() + " threw " + cause);
+        } catch (IllegalAccessException impossible) {
+            throw new IllegalStateException(impossible);
+        }
+    }
+
+    private static Method findCallback(String name) {
+        for (Method method : AndroidBridge.class.getDeclaredMethods()) {
+            int modifiers = method.getModifiers();
+            if (method.getName().equals(name) && Modifier.isNative(modifiers) && Modifier.isStatic(modifiers)) {
+                return method;
+            }
+        }
+        throw new ScriptError("no platform callback " + name);
+    }
+
+    /** Strings take one word each; a String[] takes all the words left. */
+    private static Object[] callbackArguments(Method callback, List<String> words) {
+        Class<?>[] types = callback.getParameterTypes();
+        Object[] values = new Object[types.length];
+        int next = 0;
+        for (int i = 0; i < types.length; i++) {
+            if (types[i] == String[].class) {
+                values[i] = words.subList(next, words.size()).toArray(new String[0]);
+                next = words.size();
+            } else if (types[i] == String.class) {
+                if (next >= words.size()) throw new ScriptError(callback.getName() + " needs " + types.length + " texts");
+                values[i] = words.get(next++);
+            } else {
+                throw new ScriptError(callback.getName() + " takes a " + types[i].getSimpleName());
+            }
+        }
+        if (next < words.size()) throw new ScriptError("too many arguments for " + callback.getName());
+        return values;
+    }
+
+    // --- the device's answers ---
+
+    /**
+     * set login|purchase|wallpost success|fail|cancel|none, set billing on|off,
+     * set loggedin on|off, set installed PACKAGE on|off, set price PRODUCT TEXT,
+     * set deviceid TEXT, set appversion TEXT.
+     */
+    private void set(List<String> args) {
+        if (args.isEmpty() || args.get(0) == null) throw new ScriptError("set needs a setting");
+        String what = args.get(0);
+        List<String> values = args.subList(1, args.size());
+        switch (what) {
+            case "login" -> Device.setLoginOutcome(outcome(values));
+            case "purchase" -> Device.setPurchaseOutcome(outcome(values));
+            case "wallpost" -> Device.setWallPostOutcome(outcome(values));
+            case "billing" -> Device.setBillingAvailable(onOff(values));
+            case "loggedin" -> Device.setLoggedIn(onOff(values));
+            case "installed" -> {
+                expectCount(values, 2, 2, "set installed PACKAGE on|off");
+                Device.setInstalled(text(values.get(0)), onOff(values.subList(1, 2)));
+            }
+            case "price" -> {
+                expectCount(values, 2, 2, "set price PRODUCT TEXT");
+                Device.setPrice(text(values.get(0)), text(values.get(1)));
+            }
+            case "deviceid" -> {
+                expectCount(values, 1, 1, "set deviceid TEXT");
+                Device.setDeviceId(values.get(0));
+            }
+            case "appversion" -> {
+                expectCount(values, 1, 1, "set appversion TEXT");
+                Device.setAppVersionNumber(values.get(0));
+            }
+            default -> throw new ScriptError("unknown setting " + what);
+        }
+    }
+
+    private static Device.Outcome outcome(List<String> values) {
+        expectCount(values, 1, 1, "success|fail|cancel|none");
+        try {
+            return Device.Outcome.valueOf(text(values.get(0)).toUpperCase(Locale.ROOT));
+        } catch (IllegalArgumentException unknown) {
+            throw new ScriptError("not an outcome: " + values.get(0));
+        }
+    }
+
+    private static boolean onOff(List<String> values) {
+        expectCount(values, 1, 1, "on|off");
+        return switch (text(values.get(0))) {
+            case "on" -> true;
+            case "off" -> false;
+            default -> throw new ScriptError("not on or off: " + values.get(0));
+        };
+    }
+
+    // --- looking ---
+
+    private void dump(List<String> args) {
+        expectCount(args, 0, 0, "dump");
+        String scene = EngineRenderer.nativeDumpScene();
+        lastDump = scene == null ? "" : scene;
+        if (lastDump.isEmpty()) trace.println("  (no scene)");
+        for (String line : lastDump.split("\n")) {
+            if (!line.isEmpty()) trace.println("  " + line);
+        }
+    }
+
+    private void calls(List<String> args) {
+        expectCount(args, 0, 0, "calls");
+        List<String> entries = CallLog.entries();
+        if (entries.size() <= callsShown) trace.println("  (no new calls)");
+        for (int i = callsShown; i < entries.size(); i++) trace.println("  " + entries.get(i));
+        callsShown = entries.size();
+    }
+
+    private void expectInDump(String text) {
+        if (lastDump == null) throw new Failure("expect before any dump");
+        if (!lastDump.contains(text)) throw new Failure("the last dump does not contain: " + text);
+        trace.println("  ok");
+    }
+
+    private void expectCall(String text) {
+        if (!CallLog.contains(text)) throw new Failure("no Java call contains: " + text);
+        trace.println("  ok");
+    }
+
+    // --- words ---
+
+    private static String restOf(String line, String command) {
+        String rest = line.substring(command.length()).strip();
+        if (rest.isEmpty()) throw new ScriptError(command + " needs a text");
+        return rest;
+    }
+
+    private static void expectCount(List<String> args, int min, int max, String form) {
+        if (args.size() < min || args.size() > max) throw new ScriptError("expected: " + form);
+    }
+
+    private static String text(String word) {
+        if (word == null) throw new ScriptError("null is not allowed here");
+        return word;
+    }
+
+    private static float number(String word) {
+        try {
+            float value = Float.parseFloat(text(word));
+            if (Float.isFinite(value)) return value;
+        } catch (NumberFormatException ignored) {
+            // reported below
+        }
+        throw new ScriptError("not a number: " + word);
+    }
+
+    private static int positive(String word) {
+        try {
+            int value = Integer.parseInt(text(word));
+            if (value > 0) return value;
+        } catch (NumberFormatException ignored) {
+            // reported below
+        }
+        throw new ScriptError("not a positive whole number: " + word);
+    }
+
+    private static int count(List<String> args, int required, String what) {
+        expectCount(args, required, required, "a number of " + what);
+        try {
+            int value = Integer.parseInt(text(args.get(0)));
+            if (value >= 0) return value;
+        } catch (NumberFormatException ignored) {
+            // reported below
+        }
+        throw new ScriptError("not a number of " + what + ": " + args.get(0));
+    }
+
+    private static int seconds(List<String> args) {
+        expectCount(args, 1, 1, "a number of seconds");
+        float value = number(args.get(0));
+        if (value < 0) throw new ScriptError("negative seconds: " + args.get(0));
+        return Math.round(value * Frames.PER_SECOND);
+    }
+}

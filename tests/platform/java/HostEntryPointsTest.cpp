@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "JavaVmFixture.h"
+#include "engine/jni/HostEntryPoints.h"
+#include "engine/jni/JniStrings.h"
+
+using testing_support::JavaVmTest;
+
+namespace {
+
+constexpr const char* kRenderer = engine::kRendererClassPath;
+
+// The renderer's natives as the host calls them, each into the test game library.
+class RendererTest : public JavaVmTest {
+protected:
+    std::string dumpScene() {
+        return takeString(callStaticObject(kRenderer, "nativeDumpScene", "()Ljava/lang/String;"));
+    }
+    void render(int frames) {
+        for (int i = 0; i < frames; ++i) callStaticVoid(kRenderer, "nativeRender", "(F)V", jfloat{1.0f / 60});
+    }
+};
+
+TEST_F(RendererTest, TheHostDrivesTheLibraryThroughTheRendererNatives) {
+    loadTestGame();
+    EXPECT_EQ(dumpScene(), "");
+
+    jstring assets = engine::toJavaString(env_, "/opt/game/アセット");
+    callStaticVoid(kRenderer, "nativeSetAssetsPath", "(Ljava/lang/String;)V", assets);
+    env_->DeleteLocalRef(assets);
+    callStaticVoid(kRenderer, "nativeInit", "(II)V", jint{640}, jint{960});
+    EXPECT_EQ(calls(), (std::vector<std::string>{"AndroidBridge.setLocalPushWithWeeklyCountDownMinute(0, 2)",
+                                                 "AndroidBridge.publishInstall()"}));
+    render(1);
+    std::string scene = dumpScene();
+    EXPECT_NE(scene.find("Scene"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("LayerColor tag=1"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("Node tag=2 z=1 pos=(320,480)"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("TestStatus tag=3 z=2"), std::string::npos) << scene;
+    EXPECT_NE(scene.find("status=\"launched\" assets=\"/opt/game/アセット\""), std::string::npos) << scene;
+
+    callStaticVoid(kRenderer, "nativeOnPause", "()V");
+    EXPECT_NE(dumpScene().find("status=\"background\""), std::string::npos);
+    callStaticVoid(kRenderer, "nativeOnResume", "()V");
+    EXPECT_NE(dumpScene().find("status=\"foreground\""), std::string::npos);
+
+    // Input and odd steps reach the engine without harm.
+    callStaticVoid(kRenderer, "nativeTouchesBegin", "(IFF)V", jint{0}, jfloat{320}, jfloat{480});
+    callStaticVoid(kRenderer, "nativeTouchesMoved", "(IFF)V", jint{0}, jfloat{330}, jfloat{490});
+    callStaticVoid(kRenderer, "nativeTouchesEnd", "(IFF)V", jint{0}, jfloat{330}, jfloat{490});
+    callStaticVoid(kRenderer, "nativeTouchesCancel", "(IFF)V", jint{1}, jfloat{0}, jfloat{0});
+    callStaticVoid(kRenderer, "nativeKeyBack", "()V");
+    callStaticVoid(kRenderer, "nativeRender", "(F)V", jfloat{-1});
+    render(2);
+    EXPECT_NE(dumpScene().find("TestStatus tag=3"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "StatusNode.h"
+#include "engine/Application.h"
+#include "engine/RefPtr.h"
+
+// The smallest app the host can run: a scene with a colour layer, a plain node and a
+// status node that reports the lifecycle and the platform callbacks it received.
+class TestGameApplication : public engine::Application {
+public:
+    static TestGameApplication* instance();
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    void showStatus(const std::string& status);
+
+private:
+    engine::RefPtr<StatusNode> status_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/Director.h"
+#include "engine/Geometry.h"
+#include "engine/Input.h"
+#include "engine/View.h"
+
+namespace testing_support {
+
+// Drives the host's input entry points with points given in design coordinates, as a
+// test reads them from a layout, converting them back to the frame the way a device
+// reports them (pixels, origin top left).
+struct TouchDriver {
+    static engine::Vec2 toFrame(engine::Vec2 design) {
+        const engine::View* view = engine::Director::getInstance()->getView();
+        engine::Size frame = view->getFrameSize();
+        engine::Size size = view->getDesignResolutionSize();
+        float scale = view->getScale();
+        float offsetX = (frame.width - size.width * scale) / 2;
+        float offsetY = (frame.height - size.height * scale) / 2;
+        return {design.x * scale + offsetX, (size.height - design.y) * scale + offsetY};
+    }
+
+    static void down(int id, engine::Vec2 at) {
+        engine::Vec2 f = toFrame(at);
+        engine::injectTouchBegan(id, f.x, f.y);
+    }
+    static void move(int id, engine::Vec2 to) {
+        engine::Vec2 f = toFrame(to);
+        engine::injectTouchMoved(id, f.x, f.y);
+    }
+    static void up(int id, engine::Vec2 at) {
+        engine::Vec2 f = toFrame(at);
+        engine::injectTouchEnded(id, f.x, f.y);
+    }
+    static void cancel(int id, engine::Vec2 at) {
+        engine::Vec2 f = toFrame(at);
+        engine::injectTouchCancelled(id, f.x, f.y);
+    }
+    static void tap(engine::Vec2 at, int id = 0) {
+        down(id, at);
+        up(id, at);
+    }
+};
+
+}  // namespace testing_support

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "BuildSettings.h"
+#include "core/AndroidBridge.h"
+#include "core/Localization.h"
+
 namespace {
 
 std::optional<RequestCommonValues::Values>& testingValues() {
@@ -9,24 +13,32 @@ std::optional<RequestCommonValues::Values>& testingValues() {
     return values;
 }
 
-// Not wired yet: the build-settings header and the application core's language and
-// platform-bridge lookups are not in the tree at this point, so these answer as a
-// platform that supplies nothing would (every field then goes out empty).
-RequestCommonValues::Values platformValues() { return RequestCommonValues::Values{}; }
-std::string buildBaseURL() { return std::string(); }
-
-RequestCommonValues::Values values() {
-    if (testingValues()) return *testingValues();
-    return platformValues();
-}
+// The platform answers null for an unset language or a missing Java method; the form then
+// carries the field with an empty value rather than leaving it out.
+std::string textOrEmpty(const char* text) { return text ? std::string(text) : std::string(); }
 
 }  // namespace
 
-std::string RequestCommonValues::apiUser() { return values().apiUser; }
-std::string RequestCommonValues::apiPassword() { return values().apiPassword; }
-std::string RequestCommonValues::gameServerBaseURL() { return buildBaseURL(); }
-std::string RequestCommonValues::requestLanguage() { return values().requestLanguage; }
-std::string RequestCommonValues::appVersionNumber() { return values().appVersionNumber; }
-std::string RequestCommonValues::deviceId() { return values().deviceId; }
+std::string RequestCommonValues::apiUser() {
+    return testingValues() ? testingValues()->apiUser : build_settings::kGameServerApiUser;
+}
+
+std::string RequestCommonValues::apiPassword() {
+    return testingValues() ? testingValues()->apiPassword : build_settings::kGameServerApiPassword;
+}
+
+std::string RequestCommonValues::gameServerBaseURL() { return build_settings::kGameServerBaseUrl; }
+
+std::string RequestCommonValues::requestLanguage() {
+    return testingValues() ? testingValues()->requestLanguage : textOrEmpty(getRequestLanguage());
+}
+
+std::string RequestCommonValues::appVersionNumber() {
+    return testingValues() ? testingValues()->appVersionNumber : textOrEmpty(AndroidBridge::getAppVersionNumOnly());
+}
+
+std::string RequestCommonValues::deviceId() {
+    return testingValues() ? testingValues()->deviceId : textOrEmpty(AndroidBridge::getDeviceID());
+}
 
 void RequestCommonValues::setForTesting(std::optional<Values> values) { testingValues() = std::move(values); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ContainerText.h"
+#include "engine/RefPtr.h"
 #include "server/JSONManager.h"
 #include "server/JSONManagerDelegate.h"
 
@@ -22,6 +23,8 @@ struct DelegateCall {
     std::string system;
     std::string messages;
     std::string message;
+    // The first container argument itself, kept for closer looks.
+    engine::RefPtr<engine::Ref> object;
 };
 
 class RecordingDelegate : public JSONManagerDelegate {
@@ -49,6 +52,7 @@ public:
                                                    engine::String* message) override {
         DelegateCall call = make("jsonManagerDidParseGetFriendListWithArray", request);
         call.first = containerText(friends);
+        call.object = friends;
         call.system = containerText(system);
         call.messages = containerText(messages);
         call.message = containerText(message);
@@ -114,6 +118,7 @@ private:
     void record(const char* operation, JSONManager* request, const engine::Ref* first, const engine::String* message) {
         DelegateCall call = make(operation, request);
         call.first = containerText(first);
+        call.object = const_cast<engine::Ref*>(first);
         call.message = containerText(message);
         calls.push_back(call);
     }

@@ -24,9 +24,13 @@ enum class FieldType {
 
 struct FieldRule {
     const char* answerKey;
+    std::size_t answerKeyLength;
     std::string outputKey;
     FieldType type;
 };
+
+// The longest record format has thirteen fields.
+constexpr std::size_t kMaxRules = 16;
 
 std::string lowerCase(const char* key) {
     std::string lowered(key);
@@ -35,9 +39,11 @@ std::string lowerCase(const char* key) {
 }
 
 // Most fields keep the server's key in lower case; a few have always been renamed.
-FieldRule field(const char* answerKey, FieldType type) { return {answerKey, lowerCase(answerKey), type}; }
+FieldRule field(const char* answerKey, FieldType type) {
+    return {answerKey, std::strlen(answerKey), lowerCase(answerKey), type};
+}
 FieldRule renamed(const char* answerKey, const char* outputKey, FieldType type) {
-    return {answerKey, outputKey, type};
+    return {answerKey, std::strlen(answerKey), outputKey, type};
 }
 
 using Rules = std::vector<FieldRule>;
@@ -194,13 +200,34 @@ engine::Ref* newFieldValue(const Value& value, FieldType type) {
     return nullptr;
 }
 
+bool keyIs(const Value& name, const char* key, std::size_t keyLength) {
+    return name.GetStringLength() == keyLength && std::memcmp(name.GetString(), key, keyLength) == 0;
+}
+
+// The first member under each rule's key, found in one pass over the object (a repeated
+// key counts once, in its first place); false when any of them is missing.
+bool findFields(const Value& object, const Rules& rules, const Value** found) {
+    if (rules.size() > kMaxRules) return false;
+    std::size_t missing = rules.size();
+    for (auto m = object.MemberBegin(); m != object.MemberEnd() && missing > 0; ++m) {
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            if (!found[i] && keyIs(m->name, rules[i].answerKey, rules[i].answerKeyLength)) {
+                found[i] = &m->value;
+                --missing;
+                break;
+            }
+        }
+    }
+    return missing == 0;
+}
+
 bool copyFields(const Value& object, const Rules& rules, engine::Dictionary* into) {
-    for (const FieldRule& rule : rules) {
-        const Value* value = member(object, rule.answerKey);
-        if (!value) return false;
-        engine::Ref* converted = newFieldValue(*value, rule.type);
+    const Value* found[kMaxRules] = {};
+    if (!findFields(object, rules, found)) return false;
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        engine::Ref* converted = newFieldValue(*found[i], rules[i].type);
         if (!converted) return false;
-        into->setObject(converted, rule.outputKey);
+        into->setObject(converted, rules[i].outputKey);
         converted->release();
     }
     return true;
@@ -275,10 +302,11 @@ engine::Array* sortedByScore(const engine::Array* friends) {
         std::size_t position;
         engine::Ref* record;
     };
+    static const std::string kScore = "score";
     std::vector<Entry> entries;
     entries.reserve(friends->count());
     for (engine::Ref* record : *friends) {
-        auto* score = static_cast<engine::Dictionary*>(record)->objectForKeyAs<engine::Integer>("score");
+        auto* score = static_cast<engine::Dictionary*>(record)->objectForKeyAs<engine::Integer>(kScore);
         entries.push_back({score ? score->getValue() : 0, entries.size(), record});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {

@@ -382,6 +382,22 @@ TEST_F(AnswerReaderTest, FriendOrderMatchesPlacingEachRecordBeforeTheFirstNotHig
     }
 }
 
+TEST_F(AnswerReaderTest, ARepeatedKeyCountsInItsFirstPlace) {
+    const std::string record =
+        R"({"userId":"1","id":"f","name":"first","name":"second","friendPicture":"","score":5,"highScore":0,)"
+        R"("level":1,"rank":1,"msgStatus":0,"score":"not read"})";
+    const std::vector<ReadCase> cases = {
+        {"message", RequestKind::GiveHeart, R"({"status":1,"message":"a","message":"b","status":"x"})", true,
+         R"({message:"a",status:"1"})"},
+        {"record fields", RequestKind::GetWorldRankList, ok(R"(,"fbFriendList":[)" + record + "]"), true,
+         R"([{fbid:"f",highscore:0,id:"1",image:"",level:1,msgstatus:0,name:"first",rank:1,score:5}])"},
+        {"first of the wrong type", RequestKind::GiveHeart, R"({"status":"1","status":1,"message":"a"})", false},
+        {"the list in its first place", RequestKind::GetWorldRankList,
+         ok(R"(,"fbFriendList":7,"fbFriendList":[)" + record + "]"), true, "[]"},
+    };
+    for (const ReadCase& c : cases) expectReads(c);
+}
+
 TEST_F(AnswerReaderTest, ExtraKeysReadExactlyAsTheSameAnswerWithoutThem) {
     const std::string extras = R"(,"unknown":{"deep":[1,{"x":null}]},"Status":"ignored","STATUS":0)";
     for (RequestKind kind : allKinds()) {

@@ -2,7 +2,7 @@
 // parse of the same bytes: the reader should cost at most twice the bare parse. Run with
 // --benchmark_enable_random_interleaving=true --benchmark_repetitions=10 on a busy machine.
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
+#include "server/RapidJsonDocument.h"
 
 #include <random>
 #include <string>

@@ -1,6 +1,6 @@
 #include "server/AnswerReader.h"
 
-#include <rapidjson/document.h>
+#include "server/RapidJsonDocument.h"
 
 #include <algorithm>
 #include <cctype>

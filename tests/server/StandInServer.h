@@ -1,6 +1,6 @@
 #pragma once
 
-#include <rapidjson/document.h>
+#include "server/RapidJsonDocument.h"
 #include <sys/types.h>
 
 #include <string>

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/FileUtils.h"
+
 namespace engine {
 
 namespace {
@@ -10,8 +12,12 @@ std::string gAssetsPath;
 }  // namespace
 
 void setHostAssetsPath(const std::string& path) {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gAssetsPath = path;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        gAssetsPath = path;
+    }
+    // The host's assets folder is where every resource name is looked up first.
+    if (!path.empty()) FileUtils::getInstance()->addSearchPath(path, true);
 }
 
 std::string getHostAssetsPath() {

@@ -1,7 +1,13 @@
 #include "engine/ResourcePath.h"
 
+#include "engine/FileUtils.h"
+
 namespace engine {
 
-std::string resolveResourcePath(const std::string& name) { return name; }
+std::string resolveResourcePath(const std::string& name) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    // Unfound names pass through, so the loader's failure names what was asked for.
+    return path.empty() ? name : path;
+}
 
 }  // namespace engine

@@ -224,6 +224,7 @@ bool findFields(const Value& object, const Rules& rules, const Value** found) {
 bool copyFields(const Value& object, const Rules& rules, engine::Dictionary* into) {
     const Value* found[kMaxRules] = {};
     if (!findFields(object, rules, found)) return false;
+    into->reserve(into->count() + rules.size());
     for (std::size_t i = 0; i < rules.size(); ++i) {
         engine::Ref* converted = newFieldValue(*found[i], rules[i].type);
         if (!converted) return false;

@@ -146,7 +146,10 @@ bool UserInfo::shouldPopAppUpdateAlert() const {
     const char* installed = AndroidBridge::getAppVersionNumOnly();
     // Without an installed version to compare, there is nothing to ask the player.
     if (!installed) return false;
-    return std::strcmp(latestAppVersion_, installed) != 0;
+    // Compared as the buffer holds it: a long installed text must not differ from itself.
+    char installedAsKept[kVersionCapacity];
+    copyBounded(installedAsKept, kVersionCapacity, installed);
+    return std::strcmp(latestAppVersion_, installedAsKept) != 0;
 }
 
 // --- cached lists ---

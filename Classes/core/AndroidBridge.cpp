@@ -177,4 +177,6 @@ void AndroidBridge::quitApp() { callVoid("quitApp"); }
 
 void AndroidBridge::appToBackground() { callVoid("appToBackground"); }
 
-void AndroidBridge::setJavaClassForTesting(const char* classPath) { javaClass() = classPath ? classPath : kBridgeClass; }
+void AndroidBridge::setJavaClassForTesting(const char* classPath) {
+    javaClass() = classPath ? classPath : kBridgeClass;
+}

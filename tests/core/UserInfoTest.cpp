@@ -181,7 +181,8 @@ TEST_F(UserInfoTest, SoundButtonTwiceLeavesTheMusicPlaying) {
     EXPECT_STREQ(info_->currentSoundOnOffImgStr()->getCString(), "btn_sound01.png");
 
     EXPECT_EQ(audio->historyText(),
-              (std::vector<std::string>{"stopBackgroundMusic release", "playBackgroundMusic lumora_sfx_set3.m4a loop"}));
+              (std::vector<std::string>{"stopBackgroundMusic release",
+                                        "playBackgroundMusic lumora_sfx_set3.m4a loop"}));
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
     EXPECT_TRUE(audio->isBackgroundMusicLooping());
     EXPECT_EQ(audio->getBackgroundMusicFile(), "lumora_sfx_set3.m4a");

@@ -191,7 +191,8 @@ TEST_F(AndroidBridgeJavaTest, ProductIdsPassAsAJavaStringArrayCutTo49Characters)
 
 TEST_F(AndroidBridgeJavaTest, ShareDictionaryPassesActionLinkPathInThatOrder) {
     AndroidBridge::shareFacebookWithDict(shareDictionary("record", "https://x/fbSharingRecord?s=1", "break"));
-    EXPECT_EQ(lastCall(), "AndroidBridge.shareFacebookWithDict(\"record\", \"https://x/fbSharingRecord?s=1\", \"break\")");
+    EXPECT_EQ(lastCall(),
+              "AndroidBridge.shareFacebookWithDict(\"record\", \"https://x/fbSharingRecord?s=1\", \"break\")");
 
     // A key that is missing or holds no text passes as an empty text.
     auto* partial = engine::Dictionary::create();

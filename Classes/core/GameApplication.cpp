@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "home/CompanyLogoLayer.h"
+#include "server/JSONManager.h"
 
 namespace {
 
@@ -119,4 +120,10 @@ void GameApplication::restartMusicIfWanted() {
 }
 
 // The library has no game-server client yet: the request has nowhere to go.
-void GameApplication::resumeGameWithInfo(const char*) {}
+void GameApplication::resumeGameWithInfo(const char* userId) {
+    // The request is not kept: the application lives as long as the process, and the HTTP
+    // request holds the request object until its answer has been handled.
+    JSONManager* request = JSONManager::create();
+    request->setDelegate(this);
+    request->resumeGameWithInfo(userId);
+}

@@ -56,9 +56,10 @@ Sprite* DayNightBackdrop::getBackdrop() const {
 
 bool DayNightBackdrop::build(Node* owner) {
     if (!owner) return false;
-    owner_ = owner;
     Sprite* backdrop = Sprite::create(CustomUtilities::isDayTime() ? settings_.dayPicture : settings_.nightPicture);
+    // Without its picture there is no sky to switch later either.
     if (!backdrop) return false;
+    owner_ = owner;
     backdrop->setAnchorPoint(settings_.anchor);
     backdrop->setPosition(settings_.position);
     backdrop->setScale(settings_.scale);

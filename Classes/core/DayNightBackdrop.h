@@ -42,7 +42,8 @@ public:
     DayNightBackdrop& operator=(const DayNightBackdrop&) = delete;
 
     // Adds the backdrop to `owner` at z-order 0, then the clouds by day or the stars by night.
-    // False when the backdrop picture cannot be loaded (the sky is then left out).
+    // False when the backdrop picture cannot be loaded: the sky is then left out, and the
+    // other operations do nothing.
     bool build(engine::Node* owner);
     // Seven stars, each fading in and out with its own random waits, into the star list.
     void addBgStar();

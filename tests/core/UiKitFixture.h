@@ -12,6 +12,7 @@
 #include "core/UserInfo.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Layer.h"
@@ -21,16 +22,14 @@
 
 namespace uikit_testing {
 
-// The headless engine with the app's own assets, a key-value store of its own, a new
-// player profile (sound on), English texts, silence, a fixed random seed and the local
-// time zone UTC, for one test.
-class UiKitFixture : public testing_support::EngineFixture {
+// What the UI kit's tests need around the headless engine: the app's own assets, a
+// key-value store of its own, a new player profile (sound on), English texts, silence, a
+// fixed random seed and the local time zone UTC.
+class UiKitEnvironment {
 public:
     static constexpr unsigned kSeed = 20240310;
 
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
+    void setUp() {
         savedSearchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->addSearchPath(std::string(PROJECT_SOURCE_DIR) + "/assets", true);
         engine::KeyValueStore::getInstance()->setFilePath(temp_.file("UserDefault.json"));
@@ -43,8 +42,7 @@ protected:
         std::srand(kSeed);
     }
 
-    void TearDown() override {
-        EngineFixture::TearDown();
+    void tearDown() {
         engine::WallClock::setSource({});
         UserInfo::resetForTesting();
         resetLocalizationTable();
@@ -53,13 +51,43 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);
     }
 
-    // A running scene holding one full-window layer: the current screen.
-    engine::Layer* runScreen() {
-        engine::Scene* scene = runScene();
-        engine::Layer* screen = engine::Layer::create();
-        scene->addChild(screen);
-        return screen;
+private:
+    testing_support::TempFolder temp_;
+    std::vector<std::string> savedSearchPaths_;
+};
+
+// A running scene (a new one when none runs) holding one more full-window layer: with a
+// new scene, the current screen. The switch to a new scene drains the autorelease pool.
+inline engine::Layer* addScreenToRunningScene() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = director->getRunningScene();
+    if (!scene) {
+        scene = engine::Scene::create();
+        director->runWithScene(scene);
+        director->mainLoop(0);
     }
+    engine::Layer* screen = engine::Layer::create();
+    scene->addChild(screen);
+    return screen;
+}
+
+// The headless engine in the UI kit's environment, for one test.
+class UiKitFixture : public testing_support::EngineFixture {
+public:
+    static constexpr unsigned kSeed = UiKitEnvironment::kSeed;
+
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        environment_.setUp();
+    }
+
+    void TearDown() override {
+        EngineFixture::TearDown();
+        environment_.tearDown();
+    }
+
+    static engine::Layer* runScreen() { return addScreenToRunningScene(); }
 
     // The local clock (UTC here) stands still at that time of 10 March 2024.
     static void setClock(int hour, int minute, int second) {
@@ -87,8 +115,7 @@ protected:
     }
 
 private:
-    testing_support::TempFolder temp_;
-    std::vector<std::string> savedSearchPaths_;
+    UiKitEnvironment environment_;
 };
 
 }  // namespace uikit_testing

@@ -12,6 +12,7 @@
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
+#include "engine/DumpText.h"
 
 namespace engine {
 
@@ -314,43 +315,26 @@ std::string Node::typeName() const {
 
 void Node::describe(std::ostream&) const {}
 
-namespace {
-void writeNumber(std::ostream& out, float value) {
-    // Whole numbers print without decimals; others with at most two, so dumps stay stable.
-    float rounded = std::round(value * 100) / 100;
-    if (rounded == std::floor(rounded)) {
-        out << static_cast<long long>(rounded);
-    } else {
-        std::ostringstream s;
-        s.setf(std::ios::fixed);
-        s.precision(2);
-        s << rounded;
-        std::string text = s.str();
-        while (!text.empty() && text.back() == '0') text.pop_back();
-        out << text;
-    }
-}
-}  // namespace
 
 void Node::dump(std::ostream& out, int depth) const {
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << typeName();
     if (tag_ != kInvalidTag) out << " tag=" << tag_;
     out << " z=" << zOrder_ << " pos=(";
-    writeNumber(out, position_.x);
+    writeDumpNumber(out, position_.x);
     out << ',';
-    writeNumber(out, position_.y);
+    writeDumpNumber(out, position_.y);
     out << ')';
     if (scaleX_ != 1 || scaleY_ != 1) {
         out << " scale=";
-        writeNumber(out, scaleX_);
+        writeDumpNumber(out, scaleX_);
         if (scaleY_ != scaleX_) {
             out << 'x';
-            writeNumber(out, scaleY_);
+            writeDumpNumber(out, scaleY_);
         }
     }
     if (rotation_ != 0) {
         out << " rot=";
-        writeNumber(out, rotation_);
+        writeDumpNumber(out, rotation_);
     }
     if (opacity_ != 255) out << " opacity=" << static_cast<int>(opacity_);
     if (!visible_) out << " hidden";

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
+
+#include "engine/Format.h"
 
 namespace engine {
 
@@ -14,16 +14,7 @@ String* String::create(const std::string& text) { return createAutoreleased<Stri
 String* String::createWithFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (needed > 0) {
-        std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        text.assign(buffer.data(), static_cast<std::size_t>(needed));
-    }
+    std::string text = formatV(format, args);
     va_end(args);
     return create(text);
 }

@@ -4,6 +4,16 @@
 
 namespace engine {
 
+View* View::getShared() {
+    // Never released: the director and the host may hold it until the process ends.
+    static View* shared = [] {
+        auto* view = new View();
+        view->init();
+        return view;
+    }();
+    return shared;
+}
+
 void View::setFrameSize(float width, float height) {
     frameSize_ = {width, height};
     updateScale();

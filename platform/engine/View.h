@@ -10,6 +10,9 @@ namespace engine {
 class View : public Ref {
 public:
     static View* create() { return createAutoreleased<View>(); }
+    // The process's one drawing surface, made on first use and kept for the whole process:
+    // the host sizes it before the app exists, and the app attaches it to the director.
+    static View* getShared();
     bool init() { return true; }
 
     void setFrameSize(float width, float height);

@@ -20,6 +20,8 @@ import org.gameengine.standin.Device;
  * drag X1 Y1 X2 Y2 [STEPS]    press, move in STEPS (10) steps, release; STEPS + 2 frames
  * back                        the back key; 1 frame
  * wait N / waits S            N frames / S seconds of frames
+ * sleep S                     S real seconds (at most 60) with no frames: the library's
+ *                             own threads (picture loads, HTTP transfers) go on meanwhile
  * pause / resume              the app goes to the background / comes back; no frames
  *                             are rendered and no input is taken in the background
  * fire METHOD ARGS...         calls the library's platform callback METHOD
@@ -33,6 +35,7 @@ import org.gameengine.standin.Device;
  */
 final class Scenario {
     private static final int DEFAULT_DRAG_STEPS = 10;
+    private static final float MAX_SLEEP_SECONDS = 60;
 
     /** A mistake in the script (exit 2), unlike a failed expectation (exit 1). */
     static final class ScriptError extends RuntimeException {
@@ -93,6 +96,7 @@ final class Scenario {
             case "back" -> back(args);
             case "wait" -> renderFrames(count(args, 1, "frames"));
             case "waits" -> renderFrames(seconds(args));
+            case "sleep" -> sleep(args);
             case "pause" -> pause(args);
             case "resume" -> resume(args);
             case "fire" -> fire(args);
@@ -120,6 +124,20 @@ final class Scenario {
             Frames.render();
             frames++;
             reportDeviceEvents();
+        }
+    }
+
+    /** Frames run faster than real time, work on the library's threads does not. */
+    private void sleep(List<String> args) {
+        expectCount(args, 1, 1, "sleep S");
+        float seconds = number(args.get(0));
+        if (seconds < 0 || seconds > MAX_SLEEP_SECONDS) {
+            throw new ScriptError("sleep takes 0 to " + (int) MAX_SLEEP_SECONDS + " seconds, not " + args.get(0));
+        }
+        try {
+            Thread.sleep(Math.round(seconds * 1000));
+        } catch (InterruptedException interrupted) {
+            Thread.currentThread().interrupt();
         }
     }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/Application.h"
+#include "home/LoginBonusLayerDelegate.h"
+
+// The app as the engine sees it. Launch wires the process-wide services and runs the first
+// screen; leaving for the background drops cached server data and may ask the platform to
+// end the process; coming back resumes the engine, refreshes the server state and tells
+// the screens. Exactly one exists per process: the native initialisation makes it with
+// plain new, and it lives until the process ends.
+class GameApplication : public engine::Application, public LoginBonusLayerDelegate {
+public:
+    static constexpr const char* kFirstLaunchKey = "firstlaunchkey";
+    static constexpr const char* kShouldKillAndroidAppKey = "shouldKillAndroidApp";
+    static constexpr const char* kAppDidEnterBackground = "appdidenterbackground";
+    static constexpr const char* kAppDidBecomeActive = "appdidbecomeactive";
+    static constexpr const char* kBackgroundMusic = "lumora_sfx_set3.m4a";
+    static constexpr float kDesignWidth = 640;
+    static constexpr float kDesignHeight = 960;
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+    GameApplication() = default;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The daily-bonus popup's close belongs with the resume answer, which is not handled yet.
+    void loginBonusLayerDidClickClose() override {}
+
+    void enterForegroundAction();
+    void resumeGameWithInfo(const char* userId);
+
+private:
+    void setUpScreenGeometry();
+    void runFirstScene();
+    void quitUnlessKeptAlive();
+    void restartMusicIfWanted();
+};

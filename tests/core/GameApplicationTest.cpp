@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "LifecycleSandbox.h"
+#include "analytics/AnalyticsClient.h"
+#include "core/GameApplication.h"
+#include "core/Localization.h"
+#include "core/UserInfo.h"
+#include "crossgame/CrossGameNetwork.h"
+#include "engine/Array.h"
+#include "engine/AudioEngine.h"
+#include "engine/Dictionary.h"
+#include "engine/Director.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
+#include "home/CompanyLogoLayer.h"
+#include "home/MainLayer.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using testing_support::LifecycleSandbox;
+
+// Counts the posts of one notification.
+class PostCounter : public engine::Ref {
+public:
+    explicit PostCounter(const char* name) : name_(name) {
+        engine::NotificationCenter::getInstance()->addObserver(this, &PostCounter::heard, name_);
+    }
+    ~PostCounter() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+    void heard(engine::Ref*) { ++count; }
+    int count = 0;
+
+private:
+    std::string name_;
+};
+
+engine::RefPtr<PostCounter> countPosts(const char* name) {
+    engine::RefPtr<PostCounter> counter(new PostCounter(name));
+    counter->release();
+    return counter;
+}
+
+// A local address that takes connections and never answers, so the HTTP client's queue
+// stays as the test filled it.
+class SilentServer {
+public:
+    SilentServer() {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bool ok = socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                  ::listen(socket_, 8) == 0 &&
+                  ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        EXPECT_TRUE(ok) << "no local socket";
+        port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+class GameApplicationTest : public testing_support::EngineFixture {
+protected:
+    // Without a Java side every bridge call logs that it found none.
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
+    }
+
+    void TearDown() override {
+        EngineFixture::TearDown();
+        engine::HttpClient::getInstance()->reset();
+        engine::setLogSink({});
+    }
+
+    static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+    static engine::KeyValueStore* store() { return LifecycleSandbox::store(); }
+
+    // Runs a scene holding `screen` (null: an empty scene) as the current one.
+    static void showScreen(engine::Node* screen) {
+        engine::Scene* scene = engine::Scene::create();
+        if (screen) scene->addChild(screen);
+        director()->runWithScene(scene);
+        step(1, 0);
+    }
+
+    // The state the background leaves behind.
+    void goToTheBackground() {
+        app_.applicationDidEnterBackground();
+        audio()->clearHistory();
+    }
+
+    std::vector<std::string> musicPlayed() const {
+        std::vector<std::string> played;
+        for (const std::string& call : audio()->historyText())
+            if (call.rfind("playBackgroundMusic", 0) == 0) played.push_back(call);
+        return played;
+    }
+
+    LifecycleSandbox sandbox_;
+    GameApplication app_;
+    std::vector<std::string> logLines_;
+};
+
+// --- launch ---
+
+TEST_F(GameApplicationTest, LaunchWiresTheProcessWideServices) {
+    setLanguage(kLanguageEnglish);
+    director()->setDisplayStats(true);
+    director()->setAnimationInterval(1.0 / 30);
+
+    EXPECT_TRUE(app_.run());
+
+    EXPECT_EQ(getLanguage(), kLanguageJapanese);
+    EXPECT_EQ(store()->getInt("KEY_DEFAULT_LANGUAGE"), 2);
+    engine::View* view = director()->getView();
+    ASSERT_EQ(view, engine::View::getShared());
+    EXPECT_EQ(view->getFrameSize(), engine::Size(LifecycleSandbox::kFrameWidth, LifecycleSandbox::kFrameHeight));
+    EXPECT_EQ(director()->getWinSize(), engine::Size(640, 960));
+    // Shown whole: 720 / 640 is the smaller of the two ratios, so bands above and below.
+    EXPECT_FLOAT_EQ(view->getScale(), 720.0f / 640);
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(director()->isDisplayStats());
+
+    std::vector<std::string> analytics;
+    for (const analytics::AnalyticsRecord& record : analytics::AnalyticsClient::shared().history())
+        analytics.push_back(record.operation + " " + record.value);
+    EXPECT_EQ(analytics, (std::vector<std::string>{"setAppVersion v_1_97", "setDebugLogEnabled off",
+                                                   "setSessionContinueSeconds 143", "setSecureTransportEnabled on",
+                                                   "startSession " + analytics::AnalyticsClient::maskKey(
+                                                                         build_settings::kAnalyticsAppKey)}));
+    EXPECT_TRUE(analytics::AnalyticsClient::shared().isSessionStarted());
+}
+
+TEST_F(GameApplicationTest, TheFirstSceneHoldsOnlyTheCompanyLogo) {
+    director()->reset();
+    app_.run();
+    step(1, 0);
+    engine::Scene* scene = director()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<CompanyLogoLayer*>(scene->getChildren().front()), nullptr);
+}
+
+struct TutorialCase {
+    const char* name;
+    bool stored;
+    int firstLaunch;
+    bool tutorial;
+};
+
+TEST_F(GameApplicationTest, TheTutorialRunsUntilTheFirstLaunchFlagIsSet) {
+    const TutorialCase cases[] = {
+        {"never stored", false, 0, true},
+        {"first play not finished", true, 0, true},
+        {"tutorial done", true, 1, false},
+    };
+    for (const TutorialCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        UserInfo::resetForTesting();
+        store()->removeKey(GameApplication::kFirstLaunchKey);
+        if (c.stored) store()->setInt(GameApplication::kFirstLaunchKey, c.firstLaunch);
+        GameApplication app;
+        app.run();
+        EXPECT_EQ(UserInfo::sharedInfo()->getTutorialMode(), c.tutorial);
+    }
+}
+
+// --- background ---
+
+TEST_F(GameApplicationTest, TheBackgroundDropsTheCachedListsAndStopsEngineAndSound) {
+    app_.run();
+    step(1, 0);
+    UserInfo* profile = UserInfo::sharedInfo();
+    profile->initFriendListArray();
+    profile->initMessageBoxArray();
+    profile->initWorldRankListArray();
+    profile->initInviteFriendListArray();
+    profile->initAskFriendListArray();
+    profile->getImageCacheDict()->setObject(engine::Array::create(), "https://example.com/a.png");
+    audio()->playBackgroundMusic(GameApplication::kBackgroundMusic, true);
+    unsigned effect = audio()->playEffect("click.wav", true);
+    engine::RefPtr<PostCounter> posts = countPosts(GameApplication::kAppDidEnterBackground);
+
+    app_.applicationDidEnterBackground();
+
+    EXPECT_EQ(profile->getFriendListArray(), nullptr);
+    EXPECT_EQ(profile->getMessageBoxArray(), nullptr);
+    EXPECT_EQ(profile->getWorldRankListArray(), nullptr);
+    EXPECT_EQ(profile->getInviteFriendListArray(), nullptr);
+    EXPECT_EQ(profile->getAskFriendListArray(), nullptr);
+    EXPECT_EQ(profile->getImageCacheDict()->count(), 1u);
+    EXPECT_EQ(posts->count, 1);
+    EXPECT_FALSE(director()->isAnimating());
+    EXPECT_TRUE(director()->isPaused());
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio()->getBackgroundMusicFile(), "");
+    EXPECT_TRUE(audio()->isEffectPaused(effect));
+}
+
+// Without a Java side no login can be under way, so only the stored flag decides.
+TEST_F(GameApplicationTest, TheKillRuleQuitsOnceAndNeverSetsTheFlagBack) {
+    app_.run();
+    ASSERT_FALSE(store()->hasKey(GameApplication::kShouldKillAndroidAppKey));
+    app_.applicationDidEnterBackground();
+    EXPECT_EQ(store()->getInt(GameApplication::kShouldKillAndroidAppKey), 1);
+
+    // The flag was written to the file at once, not only kept in memory.
+    store()->reload();
+    EXPECT_EQ(store()->getInt(GameApplication::kShouldKillAndroidAppKey), 1);
+
+    app_.enterForegroundAction();
+    app_.applicationDidEnterBackground();
+    EXPECT_EQ(store()->getInt(GameApplication::kShouldKillAndroidAppKey), 1);
+}
+
+// --- foreground ---
+
+TEST_F(GameApplicationTest, TheForegroundResumesTheEngineAndTellsTheScreens) {
+    app_.run();
+    step(1, 0);
+    unsigned effect = audio()->playEffect("click.wav", true);
+    goToTheBackground();
+    engine::RefPtr<PostCounter> posts = countPosts(GameApplication::kAppDidBecomeActive);
+
+    app_.applicationWillEnterForeground();
+
+    EXPECT_TRUE(director()->isAnimating());
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_TRUE(audio()->isEffectPlaying(effect));
+    EXPECT_FALSE(audio()->isEffectPaused(effect));
+    EXPECT_FALSE(CrossGameNetwork::sharedInstance()->isDataLoaded());
+    EXPECT_EQ(posts->count, 1);
+}
+
+TEST_F(GameApplicationTest, TheForegroundKeepsOnlyTheNewestWaitingRequest) {
+    app_.run();
+    step(1, 0);
+    SilentServer server;
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    for (const char* path : {"/first", "/second", "/third"}) {
+        engine::HttpRequest* request = engine::HttpRequest::create();
+        request->setUrl(server.url(path));
+        client->send(request);
+    }
+    ASSERT_GE(client->getWaitingCount(), 2u);
+
+    goToTheBackground();
+    app_.enterForegroundAction();
+
+    EXPECT_EQ(client->getWaitingCount(), 1u);
+}
+
+struct MusicCase {
+    const char* name;
+    bool logoCurrent;
+    bool soundOn;
+    bool musicAlreadyPlaying;
+    bool restarted;
+};
+
+TEST_F(GameApplicationTest, TheForegroundRestartsTheLandingMusicOnlyWhereItBelongs) {
+    const MusicCase cases[] = {
+        {"landing screen, sound on", false, true, false, true},
+        {"landing screen, sound off", false, false, false, false},
+        {"landing screen, music already playing", false, true, true, false},
+        {"company logo, sound on", true, true, false, false},
+    };
+    for (const MusicCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        UserInfo::resetForTesting();
+        showScreen(c.logoCurrent ? static_cast<engine::Node*>(CompanyLogoLayer::create()) : MainLayer::create(-1));
+        if (!c.soundOn) UserInfo::sharedInfo()->triggerBackgroundMusicOnOff();
+        goToTheBackground();
+        if (c.musicAlreadyPlaying) audio()->playBackgroundMusic("other.m4a", true);
+        audio()->clearHistory();
+
+        app_.enterForegroundAction();
+
+        EXPECT_EQ(musicPlayed(), c.restarted ? std::vector<std::string>{"playBackgroundMusic lumora_sfx_set3.m4a loop"}
+                                             : std::vector<std::string>{});
+    }
+}
+
+TEST_F(GameApplicationTest, AScreenlessSceneIsNoObstacleToTheForeground) {
+    showScreen(nullptr);
+    goToTheBackground();
+    engine::RefPtr<PostCounter> posts = countPosts(GameApplication::kAppDidBecomeActive);
+    app_.enterForegroundAction();
+    EXPECT_EQ(posts->count, 1);
+}
+
+}  // namespace

@@ -87,6 +87,7 @@ bool BaseAlertLayer::addCloseButton(Sprite* box) {
     close->setTag(kTagCloseButton);
     Menu* menu = Menu::create({close});
     menu->setPosition(0, 0);
+    menu->setHandlerPriority(kButtonsPriority);
     box->addChild(menu, 0, kTagMenu);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Layer.h"
+#include "engine/TouchDispatcher.h"
 
 namespace engine {
 class Label;
@@ -29,6 +30,9 @@ public:
     static constexpr const char* kClosePicture = "btn_cross.png";
     static constexpr const char* kTextFont = "DOVarav_o.ttf";
     static constexpr const char* kErrorCodeFont = "FZCuYuan-M03T.ttf";
+    // The box's buttons are served before the screen's ordinary menus, so a screen button
+    // lying under one of them cannot take its tap (touches beside them still pass).
+    static constexpr int kButtonsPriority = engine::TouchDispatcher::kMenuHandlerPriority - 1;
 
     // Null when a picture of the box cannot be loaded.
     static BaseAlertLayer* create();

@@ -1,5 +1,6 @@
 #include "core/BaseBubbleLayer.h"
 
+#include "core/BaseAlertLayer.h"
 #include "core/BaseBubbleLayerDelegate.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
@@ -115,6 +116,8 @@ bool BaseBubbleLayer::addButtons(Sprite* bubble, const char* buttonText) {
 
     Menu* menu = Menu::create({close, confirm});
     menu->setPosition(0, 0);
+    // Served before the screen's ordinary menus, as a message box's buttons are.
+    menu->setHandlerPriority(BaseAlertLayer::kButtonsPriority);
     bubble->addChild(menu, 0, kTagMenu);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "engine/Array.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/String.h"
 
@@ -32,6 +33,7 @@ void KeyPadDelegate::showBackKeyAlertOn(engine::Node* screen) {
     alert->setTitleText(getStringWithKey("ALERT_NOTICE"));
     alert->setContentText(getStringWithKey("ALERT_ANDROID_BACK"));
     alert->setDelegate(this);
+    alert->getMenu()->setHandlerPriority(kButtonsPriority);
     alert->setTag(kTagBackKeyAlert);
     alert->setPosition(0, 0);
     screen->addChild(alert, kZOrderBackKeyAlert);

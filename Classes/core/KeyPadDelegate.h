@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BaseAlertLayer.h"
 #include "core/BaseAlertLayerDelegate.h"
 #include "engine/KeypadDelegate.h"
 #include "engine/Node.h"
@@ -17,6 +18,9 @@ public:
     static constexpr int kTagNoButton = 100;
     static constexpr int kTagYesButton = 101;
     static constexpr const char* kShouldKillAppKey = "shouldKillAndroidApp";
+    // The question stands over every other box (the update prompt has its buttons in the
+    // same places), so its buttons are served first.
+    static constexpr int kButtonsPriority = BaseAlertLayer::kButtonsPriority - 1;
 
     static KeyPadDelegate* create() { return engine::createAutoreleased<KeyPadDelegate>(); }
 

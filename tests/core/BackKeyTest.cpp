@@ -8,12 +8,14 @@
 #include "core/KeyPadDelegate.h"
 #include "core/UiKitFixture.h"
 #include "engine/Actions.h"
+#include "engine/Array.h"
 #include "engine/Director.h"
 #include "engine/Input.h"
 #include "engine/KeypadDispatcher.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "engine/String.h"
 #include "support/EnginePrinters.h"
 #include "support/TouchDriver.h"
 
@@ -159,6 +161,25 @@ TEST_F(BackKeyTest, NoAndTheCrossOnlyRemoveTheQuestion) {
     }
     pressBackAndWait();
     EXPECT_NE(question(), nullptr) << "and back asks again";
+}
+
+TEST_F(BackKeyTest, TheQuestionIsAnsweredEvenOverABoxWithButtonsInTheSamePlaces) {
+    struct Prompt : BaseAlertLayerDelegate {
+        void horizontalButtonsAlertDidClickButton(Node*, BaseAlertLayer*) override { ++presses; }
+        int presses = 0;
+    } prompt;
+    Array* captions = Array::create();
+    captions->addObject(String::create("Skip"));
+    captions->addObject(String::create("Update"));
+    HorizontalButtonsAlert* update = HorizontalButtonsAlert::create(captions);
+    update->setDelegate(&prompt);
+    screen->addChild(update, 10000);
+    step(150, 0.01f);
+    pressBackAndWait();
+    TouchDriver::tap(kNoButton);
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_EQ(prompt.presses, 0);
+    EXPECT_EQ(update->getParent(), screen);
 }
 
 TEST_F(BackKeyTest, TheMenuKeyDoesNothing) {

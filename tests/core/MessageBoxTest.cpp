@@ -179,6 +179,18 @@ TEST_F(MessageBoxTest, TheBoxBlocksNoTouchesBesideItsButtonsAndNeverRemovesItsel
     EXPECT_EQ(box->getParent(), screen);
 }
 
+TEST_F(MessageBoxTest, TheBoxsButtonsAreServedBeforeAScreenButtonUnderThem) {
+    MenuItem* underCross = MenuItem::create([this](Ref*) { shower.log.push_back("screen button"); });
+    underCross->setContentSize({100, 100});
+    underCross->setPosition(kCloseCross);
+    screen->addChild(Menu::create({underCross}));
+    show(BaseAlertLayer::create());
+    step(100, 0.01f);
+    TouchDriver::tap(kCloseCross);
+    TouchDriver::tap(kCloseCross + Vec2(0, 45));  // beside the cross, still on the screen's button
+    EXPECT_EQ(shower.log, (Log{"close", "screen button"}));
+}
+
 TEST_F(MessageBoxTest, PressesWithoutADelegateDoNothing) {
     BaseAlertLayer* box = show(HorizontalButtonsAlert::create(captions({"No", "Yes"})));
     box->setDelegate(nullptr);

@@ -75,8 +75,8 @@ protected:
     static Color3B captionColour(const Node* button) { return button->getChildByTag(9)->getDisplayedColor(); }
 
     static bool isBreathing(const Node* button) {
-        return button->numberOfRunningActions() == 1 && button->getScaleX() >= 0.949f && button->getScaleX() <= 1.051f &&
-               button->getScaleY() >= 0.949f && button->getScaleY() <= 1.051f;
+        return button->numberOfRunningActions() == 1 && button->getScaleX() >= 0.949f &&
+               button->getScaleX() <= 1.051f && button->getScaleY() >= 0.949f && button->getScaleY() <= 1.051f;
     }
 
     Layer* screen = nullptr;

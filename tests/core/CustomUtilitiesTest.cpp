@@ -15,9 +15,8 @@ TEST_F(CustomUtilitiesTest, DayRunsFromSixInTheMorningToJustBeforeSixInTheEvenin
         int hour, minute, second;
         bool day;
     };
-    const Case cases[] = {{0, 0, 0, false},   {5, 59, 59, false}, {6, 0, 0, true},
-                          {12, 0, 0, true},   {17, 59, 59, true}, {18, 0, 0, false},
-                          {23, 59, 59, false}};
+    const Case cases[] = {{0, 0, 0, false},   {5, 59, 59, false}, {6, 0, 0, true},    {12, 0, 0, true},
+                          {17, 59, 59, true}, {18, 0, 0, false},  {23, 59, 59, false}};
     for (const Case& c : cases) {
         setClock(c.hour, c.minute, c.second);
         EXPECT_EQ(CustomUtilities::isDayTime(), c.day) << c.hour << ":" << c.minute << ":" << c.second;

@@ -150,8 +150,8 @@ TEST_F(DayNightBackdropTest, AMissingPictureLeavesTheSkyOut) {
 }
 
 TEST_F(DayNightBackdropTest, ThePlayScreenShowsOtherPicturesWhenItSwitches) {
-    DayNightBackdrop::Settings settings{5, 6, "game_bg01.png", "landing_bg02.png", "", "landing_bg02_android.png",
-                                        Vec2(0.5f, 0), Vec2(320, 50), 1};
+    DayNightBackdrop::Settings settings{
+        5, 6, "game_bg01.png", "landing_bg02.png", "", "landing_bg02_android.png", Vec2(0.5f, 0), Vec2(320, 50), 1};
     DayNightBackdrop playSky(settings);
     setClock(3, 0, 0);
     playSky.build(screen);

@@ -143,10 +143,11 @@ TEST_F(LowPriorityMenuTest, ASingleMoveStepOfMoreThanFivePointsDropsTheTap) {
         {"one step just over 5 points", {{0, 5.01f}}, false},
         {"a slow drag of 5-point steps, 20 points in all", {{0, 5}, {0, 10}, {0, 15}, {0, 20}}, true},
         {"a flick that comes back onto the button", {{0, 30}, {0, 0}}, false},
-        {"a slow drag off the button and back", {{0, 5}, {0, 10}, {0, 15}, {0, 20}, {0, 25}, {0, 30}, {0, 35},
-                                                 {0, 40}, {0, 35}, {0, 30}},
+        {"a slow drag off the button and back",
+         {{0, 5}, {0, 10}, {0, 15}, {0, 20}, {0, 25}, {0, 30}, {0, 35}, {0, 40}, {0, 35}, {0, 30}},
          true},
-        {"a slow drag ending off the button", {{0, 5}, {0, 10}, {0, 15}, {0, 20}, {0, 25}, {0, 30}, {0, 35}, {0, 40}},
+        {"a slow drag ending off the button",
+         {{0, 5}, {0, 10}, {0, 15}, {0, 20}, {0, 25}, {0, 30}, {0, 35}, {0, 40}},
          false},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -83,27 +83,44 @@ const float kCgdHigh[3] = {1.08f, 1.07f, 1.06f};
 std::vector<Recipe> recipes() {
     using L = LumoraAnimation;
     return {
-        {"pombleAnimationWithObject", [](Node* n, CallFuncN*) { L::pombleAnimationWithObject(n); },
-         [] { return breathing(kPombleLow, kPombleHigh); }, true, {}, 2.0f, true},
-        {"cgdAnimationWithObject", [](Node* n, CallFuncN*) { L::cgdAnimationWithObject(n); },
-         [] { return breathing(kCgdLow, kCgdHigh); }, true, {}, 2.0f, true},
-        {"pombleFloatAnimationWithObject", [](Node* n, CallFuncN*) { L::pombleFloatAnimationWithObject(n); },
+        {"pombleAnimationWithObject",
+         [](Node* n, CallFuncN*) { L::pombleAnimationWithObject(n); },
+         [] { return breathing(kPombleLow, kPombleHigh); },
+         true,
+         {},
+         2.0f,
+         true},
+        {"cgdAnimationWithObject",
+         [](Node* n, CallFuncN*) { L::cgdAnimationWithObject(n); },
+         [] { return breathing(kCgdLow, kCgdHigh); },
+         true,
+         {},
+         2.0f,
+         true},
+        {"pombleFloatAnimationWithObject",
+         [](Node* n, CallFuncN*) { L::pombleFloatAnimationWithObject(n); },
          [] {
              Picks picks;
              float up = picks.oneToTwo();
              float down = picks.oneToTwo();
-             return std::vector<Checkpoint>{{up / 2, atY(67.5f)},
-                                            {up, atY(75)},
-                                            {up + down, atY(60)},
-                                            {up + down + up, atY(75)}};
+             return std::vector<Checkpoint>{
+                 {up / 2, atY(67.5f)}, {up, atY(75)}, {up + down, atY(60)}, {up + down + up, atY(75)}};
          },
-         true, {}, 7.0f, true},
-        {"pombleRotateAnimationWithObject", [](Node* n, CallFuncN*) { L::pombleRotateAnimationWithObject(n); },
+         true,
+         {},
+         7.0f,
+         true},
+        {"pombleRotateAnimationWithObject",
+         [](Node* n, CallFuncN*) { L::pombleRotateAnimationWithObject(n); },
          [] {
              float turn = Picks().below(2) == 1 ? 360.0f : -360.0f;
-             return std::vector<Checkpoint>{{15, rotation(turn / 2)}, {30, rotation(turn)}, {45, rotation(turn * 1.5f)}};
+             return std::vector<Checkpoint>{
+                 {15, rotation(turn / 2)}, {30, rotation(turn)}, {45, rotation(turn * 1.5f)}};
          },
-         false, {}, 45, true},
+         false,
+         {},
+         45,
+         true},
         {"clickAnimationWithObject",
          [](Node* n, CallFuncN* cb) { LumoraAnimation::createAnim()->clickAnimationWithObject(n, cb); },
          [] {
@@ -119,34 +136,35 @@ std::vector<Recipe> recipes() {
         {"scaleToOriginalWithObject", [](Node* n, CallFuncN* cb) { L::scaleToOriginalWithObject(n, cb, 0.1f); },
          [] {
              return std::vector<Checkpoint>{{0.05f, untouched()}, {0.11f, scale(0.825f)}, {0.2f, scale(1.05f)},
-                                            {0.3f, scale(0.95f)},  {0.4f, scale(1.03f)},   {0.5f, scale(0.97f)},
+                                            {0.3f, scale(0.95f)}, {0.4f, scale(1.03f)},   {0.5f, scale(0.97f)},
                                             {0.6f, scale(1.0f)}};
          },
          true, 0.6f, 0.7f, false},
         {"jellyAnimationWithObject", [](Node* n, CallFuncN* cb) { L::jellyAnimationWithObject(n, cb, 0.2f); },
          [] {
-             return std::vector<Checkpoint>{{0.1f, untouched()},          {0.21f, scale(0.56f, 0.54f)},
-                                            {0.3f, scale(1.1f, 0.9f)},    {0.4f, scale(0.9f, 1.1f)},
-                                            {0.5f, scale(1.05f, 0.95f)},  {0.6f, scale(0.95f, 1.05f)},
+             return std::vector<Checkpoint>{{0.1f, untouched()},         {0.21f, scale(0.56f, 0.54f)},
+                                            {0.3f, scale(1.1f, 0.9f)},   {0.4f, scale(0.9f, 1.1f)},
+                                            {0.5f, scale(1.05f, 0.95f)}, {0.6f, scale(0.95f, 1.05f)},
                                             {0.7f, scale(1.0f, 1.0f)}};
          },
          true, 0.7f, 0.8f, false},
-        {"moveToWithObject",
-         [](Node* n, CallFuncN* cb) { L::moveToWithObject(n, cb, 0.5f, Vec2(300, 400), 0.1f); },
+        {"moveToWithObject", [](Node* n, CallFuncN* cb) { L::moveToWithObject(n, cb, 0.5f, Vec2(300, 400), 0.1f); },
          [] {
-             return std::vector<Checkpoint>{{0.1f, at(kStart)}, {0.35f, at(Vec2(175, 230))}, {0.6f, at(Vec2(300, 400))}};
+             return std::vector<Checkpoint>{
+                 {0.1f, at(kStart)}, {0.35f, at(Vec2(175, 230))}, {0.6f, at(Vec2(300, 400))}};
          },
          true, 0.6f, 0.7f, false},
         {"fadeInWithObject", [](Node* n, CallFuncN* cb) { L::fadeInWithObject(n, cb, 0.4f, 0.1f); },
-         [] { return std::vector<Checkpoint>{{0.1f, opacity(kStartOpacity)}, {0.5f, opacity(255)}}; }, false, 0.5f,
-         0.6f, false},
+         [] {
+             return std::vector<Checkpoint>{{0.1f, opacity(kStartOpacity)}, {0.5f, opacity(255)}};
+         },
+         false, 0.5f, 0.6f, false},
         {"jumpUpAnimatedWithObject", [](Node* n, CallFuncN* cb) { L::jumpUpAnimatedWithObject(n, cb, 0.1f); },
          [] {
              // A fast start: 5 % of the time covers t^0.1 of the way.
              float early = -140 + 200 * std::pow(0.05f, 0.1f);
-             return std::vector<Checkpoint>{{0.05f, untouched()},
-                                            {0.11f, {{}, {}, Vec2(50, early), 255, {}}},
-                                            {0.3f, {{}, {}, kStart, 255, {}}}};
+             return std::vector<Checkpoint>{
+                 {0.05f, untouched()}, {0.11f, {{}, {}, Vec2(50, early), 255, {}}}, {0.3f, {{}, {}, kStart, 255, {}}}};
          },
          false, 0.3f, 0.4f, false, kStart},
         {"moveDownAnimatedWithObject", [](Node* n, CallFuncN* cb) { L::moveDownAnimatedWithObject(n, cb, 0.1f); },
@@ -162,9 +180,8 @@ std::vector<Recipe> recipes() {
          [](Node* n, CallFuncN* cb) { L::loginBonusLayerVozidPopoutWithObject(n, cb, 0.1f); },
          [] {
              float early = 150 - 100 * std::pow(0.05f, 0.1f);
-             return std::vector<Checkpoint>{{0.05f, untouched()},
-                                            {0.11f, {{}, {}, Vec2(early, 60), 255, {}}},
-                                            {0.3f, {{}, {}, kStart, 255, {}}}};
+             return std::vector<Checkpoint>{
+                 {0.05f, untouched()}, {0.11f, {{}, {}, Vec2(early, 60), 255, {}}}, {0.3f, {{}, {}, kStart, 255, {}}}};
          },
          false, 0.3f, 0.4f, false},
         {"showHeartAnimatedWithObject", [](Node* n, CallFuncN* cb) { L::showHeartAnimatedWithObject(n, cb, 0.1f); },
@@ -186,14 +203,21 @@ std::vector<Recipe> recipes() {
              return std::vector<Checkpoint>{{0.05f, untouched()}, {0.6f, {1.4f, 1.4f, {}, 0, {}}}};
          },
          false, 0.6f, 0.7f, false},
-        {"skyLightAnimationWithObject", [](Node* n, CallFuncN*) { L::skyLightAnimationWithObject(n, 0.5f); },
+        {"skyLightAnimationWithObject",
+         [](Node* n, CallFuncN*) { L::skyLightAnimationWithObject(n, 0.5f); },
          [] {
-             return std::vector<Checkpoint>{
-                 {0.5f, opacity(kStartOpacity)}, {1.5f, opacity(255)}, {2.5f, opacity(0)}, {3.0f, opacity(0)},
-                 {4.0f, opacity(255)}};
+             return std::vector<Checkpoint>{{0.5f, opacity(kStartOpacity)},
+                                            {1.5f, opacity(255)},
+                                            {2.5f, opacity(0)},
+                                            {3.0f, opacity(0)},
+                                            {4.0f, opacity(255)}};
          },
-         false, {}, 4.0f, true},
-        {"nightStarAnimationWithObject", [](Node* n, CallFuncN*) { L::nightStarAnimationWithObject(n, 7); },
+         false,
+         {},
+         4.0f,
+         true},
+        {"nightStarAnimationWithObject",
+         [](Node* n, CallFuncN*) { L::nightStarAnimationWithObject(n, 7); },
          [] {
              Picks picks;
              auto before = static_cast<float>(picks.below(3));
@@ -204,17 +228,21 @@ std::vector<Recipe> recipes() {
                                             {round, opacity(0)},
                                             {round + before + 1, opacity(255)}};
          },
-         false, {}, 16, true},
-        {"shineAnimationWithObject", [](Node* n, CallFuncN*) { L::shineAnimationWithObject(n, 0.6f, 0.1f); },
+         false,
+         {},
+         16,
+         true},
+        {"shineAnimationWithObject",
+         [](Node* n, CallFuncN*) { L::shineAnimationWithObject(n, 0.6f, 0.1f); },
          [] {
-             return std::vector<Checkpoint>{{0.05f, untouched()},
-                                            {0.2f, {{}, {}, {}, 255, {}}},
-                                            {0.3f, scale(1.1f)},
-                                            {2.3f, scale(0.6f)},
-                                            {10.1f, rotation(180)},
-                                            {20.1f, {0.6f, 0.6f, kStart, 255, 360.0f}}};
+             return std::vector<Checkpoint>{{0.05f, untouched()},   {0.2f, {{}, {}, {}, 255, {}}},
+                                            {0.3f, scale(1.1f)},    {2.3f, scale(0.6f)},
+                                            {10.1f, rotation(180)}, {20.1f, {0.6f, 0.6f, kStart, 255, 360.0f}}};
          },
-         false, {}, 20.2f, false},
+         false,
+         {},
+         20.2f,
+         false},
     };
 }
 
@@ -328,13 +356,15 @@ TEST_F(LumoraAnimationTest, BreathingPicksEveryAmplitudeAndDirection) {
         std::srand(seed);
         LumoraAnimation::pombleAnimationWithObject(node);
         step(50, kDt);
-        std::pair<float, float> pair(std::round(node->getScaleX() * 100) / 100, std::round(node->getScaleY() * 100) / 100);
+        std::pair<float, float> pair(std::round(node->getScaleX() * 100) / 100,
+                                     std::round(node->getScaleY() * 100) / 100);
         if (std::find(seen.begin(), seen.end(), pair) == seen.end()) seen.push_back(pair);
         node->removeFromParent();
     }
     std::sort(seen.begin(), seen.end());
-    EXPECT_EQ(seen, (std::vector<std::pair<float, float>>{
-                        {0.95f, 1.05f}, {0.96f, 1.04f}, {0.97f, 1.03f}, {1.03f, 0.97f}, {1.04f, 0.96f}, {1.05f, 0.95f}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<float, float>>{
+                  {0.95f, 1.05f}, {0.96f, 1.04f}, {0.97f, 1.03f}, {1.03f, 0.97f}, {1.04f, 0.96f}, {1.05f, 0.95f}}));
 }
 
 TEST_F(LumoraAnimationTest, RecipesThatDoNotStopCombineWithWhatRuns) {

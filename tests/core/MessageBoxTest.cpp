@@ -132,10 +132,10 @@ TEST_F(MessageBoxTest, OnlyTheExactCodeMinusOneSaysThereIsNoConnection) {
         const char* shownCode;
     };
     const Case cases[] = {
-        {"-1", "ALERT_NO_CONNECTION", ""},          {"2001", "ALERT_SERVER_ERROR", "2001"},
-        {"2002", "ALERT_SERVER_ERROR", "2002"},     {"-10", "ALERT_SERVER_ERROR", "-10"},
-        {"-1 ", "ALERT_SERVER_ERROR", "-1 "},       {"2003", "ALERT_SERVER_ERROR", "2003"},
-        {"", "ALERT_SERVER_ERROR", ""},             {nullptr, "ALERT_SERVER_ERROR", ""},
+        {"-1", "ALERT_NO_CONNECTION", ""},      {"2001", "ALERT_SERVER_ERROR", "2001"},
+        {"2002", "ALERT_SERVER_ERROR", "2002"}, {"-10", "ALERT_SERVER_ERROR", "-10"},
+        {"-1 ", "ALERT_SERVER_ERROR", "-1 "},   {"2003", "ALERT_SERVER_ERROR", "2003"},
+        {"", "ALERT_SERVER_ERROR", ""},         {nullptr, "ALERT_SERVER_ERROR", ""},
     };
     for (const Case& c : cases) {
         const std::string name = c.code ? std::string("\"") + c.code + "\"" : "no code";

@@ -2,6 +2,7 @@
 
 #include "core/AndroidBridge.h"
 #include "core/GameAnalytics.h"
+#include "core/KeyPadDelegate.h"
 #include "core/Localization.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
@@ -9,6 +10,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
@@ -48,6 +50,8 @@ engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
 
 bool GameApplication::applicationDidFinishLaunching() {
     setLanguage(kLanguageJapanese);
+    // The dispatcher keeps the back-key handler for the life of the process.
+    engine::Director::getInstance()->getKeypadDispatcher()->addDelegate(KeyPadDelegate::create());
     AndroidBridge::setLocalPushWithWeeklyCountDownMinute(0, getLanguage());
     engine::Director::getInstance()->setView(engine::View::getShared());
     UserInfo::sharedInfo()->setTutorialMode(store()->getInt(kFirstLaunchKey, 0) == 0);

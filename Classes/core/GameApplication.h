@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BaseAlertLayerDelegate.h"
 #include "engine/Application.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "server/JSONManagerDelegate.h"
@@ -9,7 +10,10 @@
 // end the process; coming back resumes the engine, refreshes the server state and tells
 // the screens. Exactly one exists per process: the native initialisation makes it with
 // plain new, and it lives until the process ends.
-class GameApplication : public engine::Application, public JSONManagerDelegate, public LoginBonusLayerDelegate {
+class GameApplication : public engine::Application,
+                        public JSONManagerDelegate,
+                        public LoginBonusLayerDelegate,
+                        public BaseAlertLayerDelegate {
 public:
     static constexpr const char* kFirstLaunchKey = "firstlaunchkey";
     static constexpr const char* kShouldKillAndroidAppKey = "shouldKillAndroidApp";

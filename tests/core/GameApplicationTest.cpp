@@ -10,6 +10,7 @@
 #include "LifecycleSandbox.h"
 #include "analytics/AnalyticsClient.h"
 #include "core/GameApplication.h"
+#include "core/KeyPadDelegate.h"
 #include "core/Localization.h"
 #include "core/UserInfo.h"
 #include "crossgame/CrossGameNetwork.h"
@@ -19,6 +20,7 @@
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/RefPtr.h"
@@ -341,6 +343,18 @@ TEST_F(GameApplicationTest, TheForegroundSendsTheResumeRequestUnlessTheLogoIsCur
         EXPECT_EQ(client->getPendingCount() - before, c.sent);
     }
     JSONManager::setBaseURLForTesting("");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameApplicationTest, LaunchRegistersTheBackKeyHandlerForTheWholeApp) {
+    app_.run();
+    step(1, 0);
+    engine::Node* logo = director()->getRunningScene()->getChildren().front();
+    engine::injectBackKey();
+    EXPECT_NE(logo->getChildByTag(KeyPadDelegate::kTagBackKeyAlert), nullptr);
 }
 
 }  // namespace

@@ -19,8 +19,21 @@ const char* const kTwoTexts = "(Ljava/lang/String;Ljava/lang/String;)V";
 // Product ids longer than this are cut, as the store's id buffer allows.
 constexpr std::size_t kMaxProductIdLength = 49;
 
+std::string& javaClass() {
+    static std::string classPath = kBridgeClass;
+    return classPath;
+}
+
 engine::StaticMethod find(const char* method, const char* signature) {
-    return engine::JniSupport::findStaticMethod(kBridgeClass, method, signature);
+    return engine::JniSupport::findStaticMethod(javaClass().c_str(), method, signature);
+}
+
+// At most `limit` bytes, never ending inside a UTF-8 sequence.
+std::string cutText(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
 }
 
 // Calls a static void method with Java strings made from `texts`.
@@ -145,7 +158,7 @@ void AndroidBridge::getProductInfoWithProductIDs(engine::Array* productIds) {
     if (productIds) {
         for (engine::Ref* item : *productIds) {
             auto* text = dynamic_cast<engine::String*>(item);
-            ids.push_back(text ? text->getString().substr(0, kMaxProductIdLength) : std::string());
+            ids.push_back(text ? cutText(text->getString(), kMaxProductIdLength) : std::string());
         }
     }
     JNIEnv* env = m.env();
@@ -163,3 +176,7 @@ void AndroidBridge::registerServerPush() { callVoid("registerServerPush"); }
 void AndroidBridge::quitApp() { callVoid("quitApp"); }
 
 void AndroidBridge::appToBackground() { callVoid("appToBackground"); }
+
+void AndroidBridge::setJavaClassForTesting(const char* classPath) {
+    javaClass() = classPath ? classPath : kBridgeClass;
+}

@@ -37,4 +37,8 @@ public:
     static void registerServerPush();
     static void quitApp();
     static void appToBackground();
+
+    // Points every operation at another Java class, to see how they behave when the bridge
+    // class or its methods are missing; null goes back to the bridge class (tests only).
+    static void setJavaClassForTesting(const char* classPath);
 };

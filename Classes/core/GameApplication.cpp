@@ -2,6 +2,7 @@
 
 #include "core/AndroidBridge.h"
 #include "core/GameAnalytics.h"
+#include "core/KeyPadDelegate.h"
 #include "core/Localization.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
@@ -9,11 +10,13 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
+#include "engine/KeypadDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "home/CompanyLogoLayer.h"
+#include "server/JSONManager.h"
 
 namespace {
 
@@ -47,6 +50,8 @@ engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
 
 bool GameApplication::applicationDidFinishLaunching() {
     setLanguage(kLanguageJapanese);
+    // The dispatcher keeps the back-key handler for the life of the process.
+    engine::Director::getInstance()->getKeypadDispatcher()->addDelegate(KeyPadDelegate::create());
     AndroidBridge::setLocalPushWithWeeklyCountDownMinute(0, getLanguage());
     engine::Director::getInstance()->setView(engine::View::getShared());
     UserInfo::sharedInfo()->setTutorialMode(store()->getInt(kFirstLaunchKey, 0) == 0);
@@ -119,4 +124,10 @@ void GameApplication::restartMusicIfWanted() {
 }
 
 // The library has no game-server client yet: the request has nowhere to go.
-void GameApplication::resumeGameWithInfo(const char*) {}
+void GameApplication::resumeGameWithInfo(const char* userId) {
+    // The request is not kept: the application lives as long as the process, and the HTTP
+    // request holds the request object until its answer has been handled.
+    JSONManager* request = JSONManager::create();
+    request->setDelegate(this);
+    request->resumeGameWithInfo(userId);
+}

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "core/BaseAlertLayerDelegate.h"
 #include "engine/Application.h"
 #include "home/LoginBonusLayerDelegate.h"
+#include "server/JSONManagerDelegate.h"
 
 // The app as the engine sees it. Launch wires the process-wide services and runs the first
 // screen; leaving for the background drops cached server data and may ask the platform to
 // end the process; coming back resumes the engine, refreshes the server state and tells
 // the screens. Exactly one exists per process: the native initialisation makes it with
 // plain new, and it lives until the process ends.
-class GameApplication : public engine::Application, public LoginBonusLayerDelegate {
+class GameApplication : public engine::Application,
+                        public JSONManagerDelegate,
+                        public LoginBonusLayerDelegate,
+                        public BaseAlertLayerDelegate {
 public:
     static constexpr const char* kFirstLaunchKey = "firstlaunchkey";
     static constexpr const char* kShouldKillAndroidAppKey = "shouldKillAndroidApp";

@@ -22,6 +22,9 @@ const char* const kHeartKeys[6] = {"lastHeartUpdateYear", "lastHeartUpdateMon", 
 const char* const kExtraTimeLifeKey = "extratimelife";
 const char* const kSysLocalTimeIntervalKey = "syslocaltimeinterval";
 const char* const kSysLocalTimeIntervalSetKey = "KEYISSYSLOCALTIMEINTERVALSET";
+constexpr long kSecondsPerDay = 86400;
+// About 27,000 years: further than any calendar time the conversion can reach.
+constexpr long kMaxAdjustDays = 10000000;
 
 engine::KeyValueStore& store() { return *engine::KeyValueStore::getInstance(); }
 
@@ -143,7 +146,10 @@ bool UserInfo::shouldPopAppUpdateAlert() const {
     const char* installed = AndroidBridge::getAppVersionNumOnly();
     // Without an installed version to compare, there is nothing to ask the player.
     if (!installed) return false;
-    return std::strcmp(latestAppVersion_, installed) != 0;
+    // Compared as the buffer holds it: a long installed text must not differ from itself.
+    char installedAsKept[kVersionCapacity];
+    copyBounded(installedAsKept, kVersionCapacity, installed);
+    return std::strcmp(latestAppVersion_, installedAsKept) != 0;
 }
 
 // --- cached lists ---
@@ -191,11 +197,17 @@ void UserInfo::setUpdateHeartBeginTime() {
 
 void UserInfo::adjustUpdateHeartBeginTime(long seconds) {
     if (isHeartBeginTimeNotSet()) return;
+    // Whole days go to the day field and only the rest to the seconds, so a far server
+    // clock cannot run a field over; the conversion normalises both as it would the
+    // seconds alone.
+    long days = seconds / kSecondsPerDay;
+    if (days > kMaxAdjustDays || days < -kMaxAdjustDays) return;
     std::tm moved = heartStart_;
-    moved.tm_sec += static_cast<int>(seconds);
+    moved.tm_mday += static_cast<int>(days);
+    moved.tm_sec += static_cast<int>(seconds % kSecondsPerDay);
     std::time_t normalised = convert(moved);
     std::tm fields{};
-    localtime_r(&normalised, &fields);
+    if (normalised == static_cast<std::time_t>(-1) || !localtime_r(&normalised, &fields)) return;
     heartStart_ = fields;
     storeHeartBeginTime();
 }
@@ -238,10 +250,13 @@ void UserInfo::saveExtraTimeLife(int hearts) {
     store().flush();
 }
 
-long UserInfo::getSysLocalTimeInterval() const { return store().getInt(kSysLocalTimeIntervalKey, 0); }
+// Kept whole: an offset beyond an int's seconds (a far server clock) must not wrap round.
+long UserInfo::getSysLocalTimeInterval() const {
+    return static_cast<long>(store().getLong(kSysLocalTimeIntervalKey, 0));
+}
 
 void UserInfo::setSysLocalTimeInterval(long seconds) {
-    store().setInt(kSysLocalTimeIntervalKey, static_cast<int>(seconds));
+    store().setLong(kSysLocalTimeIntervalKey, seconds);
     store().flush();
 }
 
@@ -251,8 +266,10 @@ void UserInfo::checkTimeCheatingWithServerTime(const char* serverTime) {
     const char* end = strptime(serverTime, "%Y-%m-%d %T", &server);
     // A server time that does not read as one cannot correct anything.
     if (!end || *end != '\0') return;
+    std::time_t serverSeconds = convert(server);
+    if (serverSeconds == static_cast<std::time_t>(-1)) return;
     long old = getSysLocalTimeInterval();
-    long offset = static_cast<long>(convert(localNow()) - convert(server));
+    long offset = static_cast<long>(convert(localNow()) - serverSeconds);
     adjustUpdateHeartBeginTime(offset - old);
     setSysLocalTimeInterval(offset);
     store().setBool(kSysLocalTimeIntervalSetKey, true);

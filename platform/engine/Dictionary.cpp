@@ -1,10 +1,25 @@
 #include "engine/Dictionary.h"
 
+#include <algorithm>
+
 #include "engine/String.h"
 
 namespace engine {
 
+namespace {
+bool keyBefore(const Dictionary::Entry& entry, const std::string& key) { return entry.first < key; }
+}  // namespace
+
 Dictionary::~Dictionary() { removeAllObjects(); }
+
+std::vector<Dictionary::Entry>::iterator Dictionary::lowerBound(const std::string& key) {
+    return std::lower_bound(items_.begin(), items_.end(), key, keyBefore);
+}
+
+std::vector<Dictionary::Entry>::const_iterator Dictionary::find(const std::string& key) const {
+    auto it = std::lower_bound(items_.begin(), items_.end(), key, keyBefore);
+    return it != items_.end() && it->first == key ? it : items_.end();
+}
 
 void Dictionary::setObject(Ref* object, const std::string& key) {
     if (!object) {
@@ -12,16 +27,18 @@ void Dictionary::setObject(Ref* object, const std::string& key) {
         return;
     }
     object->retain();
-    auto [it, inserted] = items_.emplace(key, object);
-    if (!inserted) {
+    auto it = lowerBound(key);
+    if (it != items_.end() && it->first == key) {
         Ref* old = it->second;
         it->second = object;
         old->release();
+        return;
     }
+    items_.emplace(it, key, object);
 }
 
 Ref* Dictionary::objectForKey(const std::string& key) const {
-    auto it = items_.find(key);
+    auto it = find(key);
     return it == items_.end() ? nullptr : it->second;
 }
 
@@ -32,15 +49,15 @@ const std::string& Dictionary::valueForKey(const std::string& key) const {
 }
 
 void Dictionary::removeObjectForKey(const std::string& key) {
-    auto it = items_.find(key);
-    if (it == items_.end()) return;
+    auto it = lowerBound(key);
+    if (it == items_.end() || it->first != key) return;
     Ref* old = it->second;
     items_.erase(it);
     old->release();
 }
 
 void Dictionary::removeAllObjects() {
-    std::map<std::string, Ref*> old;
+    std::vector<Entry> old;
     old.swap(items_);
     for (auto& entry : old) entry.second->release();
 }

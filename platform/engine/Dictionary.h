@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -11,12 +11,15 @@ namespace engine {
 class String;
 
 // A map from text keys to objects that retains what it holds. Keys iterate in sorted order.
+// Kept as one sorted vector: server answers build thousands of small dictionaries, and a
+// node per entry would cost more than the parse itself.
 class Dictionary : public Ref {
 public:
     static Dictionary* create() { return createAutoreleased<Dictionary>(); }
     ~Dictionary() override;
 
     std::size_t count() const { return items_.size(); }
+    void reserve(std::size_t entries) { items_.reserve(entries); }
     // Replaces (and releases) any object already stored under key; a null object removes the key.
     void setObject(Ref* object, const std::string& key);
     Ref* objectForKey(const std::string& key) const;
@@ -30,13 +33,17 @@ public:
     void removeAllObjects();
     std::vector<std::string> allKeys() const;
 
-    std::map<std::string, Ref*>::const_iterator begin() const { return items_.begin(); }
-    std::map<std::string, Ref*>::const_iterator end() const { return items_.end(); }
+    using Entry = std::pair<std::string, Ref*>;
+    std::vector<Entry>::const_iterator begin() const { return items_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return items_.end(); }
 
     bool init() { return true; }
 
 private:
-    std::map<std::string, Ref*> items_;
+    std::vector<Entry>::iterator lowerBound(const std::string& key);
+    std::vector<Entry>::const_iterator find(const std::string& key) const;
+
+    std::vector<Entry> items_;
 };
 
 }  // namespace engine

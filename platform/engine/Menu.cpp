@@ -100,8 +100,14 @@ void Menu::dropTrackedTouch() {
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
     Vec2 local = convertToNodeSpace(touch->getLocation());
     for (MenuItem* item : items())
-        if (item->isVisible() && item->isEnabled() && item->rect().containsPoint(local)) return item;
+        if (item->isVisible() && item->isEnabled() && hasArea(item) && item->rect().containsPoint(local)) return item;
     return nullptr;
+}
+
+bool Menu::hasArea(const MenuItem* item) {
+    // The hit area ignores scale, but an item shrunk to nothing (a button waiting at scale 0
+    // for its entry animation) is not on the screen at all.
+    return item->getScaleX() != 0 && item->getScaleY() != 0;
 }
 
 std::vector<MenuItem*> Menu::items() const {

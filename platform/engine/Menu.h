@@ -64,12 +64,14 @@ protected:
     static constexpr float kDefaultPadding = 5;
 
     // The enabled, visible item under the touch, or null.
+    // An item at scale 0 on either axis is never hit.
     virtual MenuItem* itemForTouch(const Touch* touch) const;
     // Unselects the selected item without activating it and waits for a new touch.
     void dropTrackedTouch();
     void describe(std::ostream& out) const override;
 
 private:
+    static bool hasArea(const MenuItem* item);
     std::vector<MenuItem*> items() const;
 
     bool enabled_ = true;

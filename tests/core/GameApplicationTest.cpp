@@ -10,6 +10,7 @@
 #include "LifecycleSandbox.h"
 #include "analytics/AnalyticsClient.h"
 #include "core/GameApplication.h"
+#include "core/KeyPadDelegate.h"
 #include "core/Localization.h"
 #include "core/UserInfo.h"
 #include "crossgame/CrossGameNetwork.h"
@@ -19,6 +20,7 @@
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpRequest.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/RefPtr.h"
@@ -26,6 +28,7 @@
 #include "engine/View.h"
 #include "home/CompanyLogoLayer.h"
 #include "home/MainLayer.h"
+#include "server/JSONManager.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -312,6 +315,46 @@ TEST_F(GameApplicationTest, AScreenlessSceneIsNoObstacleToTheForeground) {
     engine::RefPtr<PostCounter> posts = countPosts(GameApplication::kAppDidBecomeActive);
     app_.enterForegroundAction();
     EXPECT_EQ(posts->count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The resume request goes out from every screen but the company logo (and the loading
+// screen), also before any login, with an empty user id.
+TEST_F(GameApplicationTest, TheForegroundSendsTheResumeRequestUnlessTheLogoIsCurrent) {
+    SilentServer server;
+    JSONManager::setBaseURLForTesting(server.url(""));
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    struct Case {
+        const char* name;
+        bool logoCurrent;
+        std::size_t sent;
+    } cases[] = {{"landing screen", false, 1}, {"company logo", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        client->reset();
+        showScreen(c.logoCurrent ? static_cast<engine::Node*>(CompanyLogoLayer::create()) : MainLayer::create(-1));
+        goToTheBackground();
+        std::size_t before = client->getPendingCount();
+        app_.enterForegroundAction();
+        EXPECT_EQ(client->getPendingCount() - before, c.sent);
+    }
+    JSONManager::setBaseURLForTesting("");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameApplicationTest, LaunchRegistersTheBackKeyHandlerForTheWholeApp) {
+    app_.run();
+    step(1, 0);
+    engine::Node* logo = director()->getRunningScene()->getChildren().front();
+    engine::injectBackKey();
+    EXPECT_NE(logo->getChildByTag(KeyPadDelegate::kTagBackKeyAlert), nullptr);
 }
 
 }  // namespace

@@ -191,6 +191,8 @@ TEST_F(MenuTest, TouchIsClaimedOnlyOnAnEnabledVisibleItemOfAnEnabledVisibleMenu)
         {"item hidden", [](Node*, Menu*, MenuItem* i) { i->setVisible(false); }, {100, 100}, false},
         {"menu touch off", [](Node*, Menu* m, MenuItem*) { m->setTouchEnabled(false); }, {100, 100}, false},
         {"item scaled down", [](Node*, Menu*, MenuItem* i) { i->setScale(0.5f); }, {150, 125}, true},
+        {"item at scale 0", [](Node*, Menu*, MenuItem* i) { i->setScale(0); }, {100, 100}, false},
+        {"item flat on one axis", [](Node*, Menu*, MenuItem* i) { i->setScale(1, 0); }, {100, 100}, false},
     };
     for (const Case& c : cases) {
         log.clear();

@@ -1,0 +1,447 @@
+#include "server/AnswerReader.h"
+
+#include "server/RapidJsonDocument.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Integer.h"
+
+namespace {
+
+using rapidjson::Value;
+
+// The JSON type a field must have on the wire, and what it becomes.
+enum class FieldType {
+    Text,       // string -> string object
+    Integer,    // integer within 32 bits -> integer object
+    PriceText,  // any number -> string object with two decimals
+};
+
+struct FieldRule {
+    const char* answerKey;
+    std::size_t answerKeyLength;
+    std::string outputKey;
+    FieldType type;
+};
+
+// The longest record format has thirteen fields.
+constexpr std::size_t kMaxRules = 16;
+
+std::string lowerCase(const char* key) {
+    std::string lowered(key);
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+// Most fields keep the server's key in lower case; a few have always been renamed.
+FieldRule field(const char* answerKey, FieldType type) {
+    return {answerKey, std::strlen(answerKey), lowerCase(answerKey), type};
+}
+FieldRule renamed(const char* answerKey, const char* outputKey, FieldType type) {
+    return {answerKey, std::strlen(answerKey), outputKey, type};
+}
+
+using Rules = std::vector<FieldRule>;
+constexpr FieldType kText = FieldType::Text;
+constexpr FieldType kInteger = FieldType::Integer;
+
+const Rules& resumeUserInfoRules() {
+    static const Rules rules = {field("countdown", kText), field("systemTime", kText),
+                                field("timeInterval", kInteger), field("heart", kInteger),
+                                field("version", kText), field("popup", kInteger),
+                                field("leaveDate", kText)};
+    return rules;
+}
+
+const Rules& loginUserInfoRules() {
+    static const Rules rules = {field("exp", kInteger),          field("systemTime", kText),
+                                field("countdown", kText),       field("timeInterval", kInteger),
+                                field("level", kInteger),        field("heart", kInteger),
+                                renamed("userId", "id", kText),  field("score", kInteger),
+                                field("version", kText),         field("popup", kInteger),
+                                field("highScore", kInteger),    field("gold", kInteger),
+                                field("gem", kInteger)};
+    return rules;
+}
+
+const Rules& dailyBonusRules() {
+    static const Rules rules = {renamed("dailyId", "dbid", kText), renamed("gold", "dbgold", kInteger),
+                                renamed("gem", "dbgem", kInteger), renamed("cgdId", "dbcgdid", kText)};
+    return rules;
+}
+
+const Rules& friendRules() {
+    static const Rules rules = {renamed("userId", "id", kText),
+                                renamed("id", "fbid", kText),
+                                field("name", kText),
+                                renamed("friendPicture", "image", kText),
+                                field("score", kInteger),
+                                field("highScore", kInteger),
+                                field("level", kInteger),
+                                field("rank", kInteger),
+                                field("msgStatus", kInteger)};
+    return rules;
+}
+
+// An invitee has no game account yet, so its record has no "userId" to read.
+const Rules& inviteRules() {
+    static const Rules rules(friendRules().begin() + 1, friendRules().end());
+    return rules;
+}
+
+const Rules& messageRules() {
+    static const Rules rules = {field("msgType", kInteger),   field("msgId", kText),      field("senderId", kText),
+                                field("senderName", kText),   field("senderImage", kText), field("bonusId", kText),
+                                field("heart", kInteger),     field("gem", kInteger),     field("gold", kInteger),
+                                field("cgdId", kText),        field("bonusNameEn", kText), field("msgDate", kText),
+                                field("msgEn", kText)};
+    return rules;
+}
+
+const Rules& purchaseItemRules() {
+    static const Rules rules = {field("purchaseId", kText),      field("gold", kInteger), field("gem", kInteger),
+                                field("inAppPurchaseId", kText), field("price", kText),   field("fileName", kText),
+                                field("nameEn", kText),          field("nameTc", kText),
+                                field("purchaseStatus", kInteger)};
+    return rules;
+}
+
+const Rules& consumableItemRules() {
+    static const Rules rules = {field("cgdId", kText),         field("gold", kInteger),
+                                field("gem", kInteger),        field("price", FieldType::PriceText),
+                                field("fileName", kText),      field("nameEn", kText),
+                                field("descriptionEn", kText), field("cgdStatus", kInteger),
+                                field("quantity", kInteger)};
+    return rules;
+}
+
+const Rules& systemRules() {
+    static const Rules rules = {field("systemTime", kText), field("countdown", kText)};
+    return rules;
+}
+
+struct ListFormat {
+    const char* listKey;
+    const Rules& (*rules)();
+};
+
+const ListFormat* listFormat(RequestKind kind) {
+    static const ListFormat kWorldRank{"fbFriendList", friendRules};
+    static const ListFormat kInvite{"fbFriendList", inviteRules};
+    static const ListFormat kMessages{"responseMsgList", messageRules};
+    static const ListFormat kPurchaseItems{"purchaseItemList", purchaseItemRules};
+    static const ListFormat kConsumableItems{"cgdItemList", consumableItemRules};
+    static const ListFormat kRequestHeart{"fbFriendList", friendRules};
+    switch (kind) {
+        case RequestKind::GetWorldRankList:
+            return &kWorldRank;
+        case RequestKind::GetInviteFriendList:
+            return &kInvite;
+        case RequestKind::GetMessageBox:
+            return &kMessages;
+        case RequestKind::GetPurchaseItemList:
+            return &kPurchaseItems;
+        case RequestKind::GetCGDList:
+            return &kConsumableItems;
+        case RequestKind::GetRequestHeartList:
+            return &kRequestHeart;
+        default:
+            return nullptr;
+    }
+}
+
+// --- reading JSON values, every type checked first ---
+
+const Value* member(const Value& object, const char* key) {
+    auto found = object.FindMember(key);
+    return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+engine::String* newString(std::string text) {
+    auto* string = new engine::String();
+    string->init(std::move(text));
+    return string;
+}
+
+engine::String* newStringOf(const Value& value) {
+    return newString(std::string(value.GetString(), value.GetStringLength()));
+}
+
+engine::Integer* newInteger(long long value) {
+    auto* integer = new engine::Integer();
+    integer->init(value);
+    return integer;
+}
+
+// Two decimals in at most 31 characters; a number too large for that is no price.
+engine::String* newPriceText(double price) {
+    char text[32];
+    int length = std::snprintf(text, sizeof text, "%.2f", price);
+    if (length < 0 || length >= static_cast<int>(sizeof text)) return nullptr;
+    return newString(text);
+}
+
+// A new object (one reference, the caller's) for the value, or null when its JSON type
+// is not the one the field must have.
+engine::Ref* newFieldValue(const Value& value, FieldType type) {
+    switch (type) {
+        case FieldType::Text:
+            return value.IsString() ? newStringOf(value) : nullptr;
+        case FieldType::Integer:
+            return value.IsInt() ? newInteger(value.GetInt()) : nullptr;
+        case FieldType::PriceText:
+            return value.IsNumber() ? newPriceText(value.GetDouble()) : nullptr;
+    }
+    return nullptr;
+}
+
+bool keyIs(const Value& name, const char* key, std::size_t keyLength) {
+    return name.GetStringLength() == keyLength && std::memcmp(name.GetString(), key, keyLength) == 0;
+}
+
+// The first member under each rule's key, found in one pass over the object (a repeated
+// key counts once, in its first place); false when any of them is missing.
+bool findFields(const Value& object, const Rules& rules, const Value** found) {
+    if (rules.size() > kMaxRules) return false;
+    std::size_t missing = rules.size();
+    for (auto m = object.MemberBegin(); m != object.MemberEnd() && missing > 0; ++m) {
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            if (!found[i] && keyIs(m->name, rules[i].answerKey, rules[i].answerKeyLength)) {
+                found[i] = &m->value;
+                --missing;
+                break;
+            }
+        }
+    }
+    return missing == 0;
+}
+
+bool copyFields(const Value& object, const Rules& rules, engine::Dictionary* into) {
+    const Value* found[kMaxRules] = {};
+    if (!findFields(object, rules, found)) return false;
+    into->reserve(into->count() + rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        engine::Ref* converted = newFieldValue(*found[i], rules[i].type);
+        if (!converted) return false;
+        into->setObject(converted, rules[i].outputKey);
+        converted->release();
+    }
+    return true;
+}
+
+// Optional parts ("userInfo", "dialyBonus", "system") are read only when they are objects.
+bool copyOptionalObject(const Value& root, const char* key, const Rules& rules, engine::Dictionary* into) {
+    const Value* object = member(root, key);
+    if (!object || !object->IsObject()) return true;
+    return copyFields(*object, rules, into);
+}
+
+// One record per element that is an object; other elements are skipped, and a missing
+// list or one that is not an array leaves `into` empty.
+bool appendRecords(const Value& root, const char* listKey, const Rules& rules, engine::Array* into) {
+    const Value* list = member(root, listKey);
+    if (!list || !list->IsArray()) return true;
+    for (const Value& element : list->GetArray()) {
+        if (!element.IsObject()) continue;
+        auto* record = new engine::Dictionary();
+        bool complete = copyFields(element, rules, record);
+        if (complete) into->addObject(record);
+        record->release();
+        if (!complete) return false;
+    }
+    return true;
+}
+
+// --- the parts every answer shares ---
+
+// The iterative parser keeps deeply nested input off the call stack.
+bool parseObject(rapidjson::Document& document, const char* body, std::size_t length) {
+    if (!body) return false;
+    const void* firstZero = std::memchr(body, '\0', length);
+    if (firstZero) length = static_cast<std::size_t>(static_cast<const char*>(firstZero) - body);
+    document.Parse<rapidjson::kParseIterativeFlag>(body, length);
+    return !document.HasParseError() && document.IsObject();
+}
+
+bool readStatus(const Value& root, int& status) {
+    const Value* value = member(root, "status");
+    if (!value || !value->IsInt()) return false;
+    status = value->GetInt();
+    return true;
+}
+
+engine::String* readMessage(const Value& root) {
+    const Value* value = member(root, "message");
+    if (!value || !value->IsString()) return nullptr;
+    return engine::String::create(std::string(value->GetString(), value->GetStringLength()));
+}
+
+AnswerContents unreadable() { return AnswerContents{}; }
+
+// The refusal of a list answer: one integer object holding the status, and the message.
+AnswerContents listRefusal(const Value& root, int status) {
+    AnswerContents contents;
+    contents.message = readMessage(root);
+    if (!contents.message) return unreadable();
+    contents.records = engine::Array::create();
+    contents.records->addObject(engine::Integer::create(status));
+    contents.readable = true;
+    return contents;
+}
+
+// Equal scores have always ended in the reverse of their answer order (each record went in
+// front of the first one placed whose score was not higher); ordering by score and then
+// by answer position, both descending, gives the same order without a quadratic insertion.
+engine::Array* sortedByScore(const engine::Array* friends) {
+    struct Entry {
+        long long score;
+        std::size_t position;
+        engine::Ref* record;
+    };
+    static const std::string kScore = "score";
+    std::vector<Entry> entries;
+    entries.reserve(friends->count());
+    for (engine::Ref* record : *friends) {
+        auto* score = static_cast<engine::Dictionary*>(record)->objectForKeyAs<engine::Integer>(kScore);
+        entries.push_back({score ? score->getValue() : 0, entries.size(), record});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.score != b.score) return a.score > b.score;
+        return a.position > b.position;
+    });
+    engine::Array* sorted = engine::Array::create();
+    for (const Entry& entry : entries) sorted->addObject(entry.record);
+    return sorted;
+}
+
+}  // namespace
+
+AnswerContents AnswerReader::read(RequestKind kind, const char* body, std::size_t length) {
+    switch (kind) {
+        case RequestKind::ResumeGame:
+            return readResumeGame(body, length);
+        case RequestKind::Login:
+            return readLogin(body, length);
+        case RequestKind::GetFriendList:
+            return readFriendList(body, length);
+        default:
+            break;
+    }
+    if (isSimpleStatusKind(kind)) return readSimpleStatus(body, length);
+    if (isListKind(kind)) return readList(kind, body, length);
+    return unreadable();
+}
+
+AnswerContents AnswerReader::readResumeGame(const char* body, std::size_t length) {
+    rapidjson::Document document;
+    int status = 0;
+    if (!parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    AnswerContents contents;
+    if (status != 1) {
+        contents.message = readMessage(document);
+        contents.readable = static_cast<bool>(contents.message);
+        return contents;
+    }
+    engine::Dictionary* answer = engine::Dictionary::create();
+    answer->setObject(engine::Integer::create(status), "status");
+    if (!copyOptionalObject(document, "userInfo", resumeUserInfoRules(), answer) ||
+        !copyOptionalObject(document, "dialyBonus", dailyBonusRules(), answer)) {
+        return unreadable();
+    }
+    contents.dictionary = answer;
+    contents.readable = true;
+    return contents;
+}
+
+AnswerContents AnswerReader::readLogin(const char* body, std::size_t length) {
+    rapidjson::Document document;
+    int status = 0;
+    if (!parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    AnswerContents contents;
+    engine::Dictionary* answer = engine::Dictionary::create();
+    answer->setObject(engine::Integer::create(status), "status");
+    if (status != 1) {
+        contents.message = readMessage(document);
+        if (!contents.message) return unreadable();
+    } else if (!copyOptionalObject(document, "userInfo", loginUserInfoRules(), answer) ||
+               !copyOptionalObject(document, "dialyBonus", dailyBonusRules(), answer)) {
+        return unreadable();
+    }
+    contents.dictionary = answer;
+    contents.readable = true;
+    return contents;
+}
+
+AnswerContents AnswerReader::readSimpleStatus(const char* body, std::size_t length) {
+    rapidjson::Document document;
+    int status = 0;
+    if (!parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    engine::String* message = readMessage(document);
+    if (!message) return unreadable();
+    AnswerContents contents;
+    contents.dictionary = engine::Dictionary::create();
+    contents.dictionary->setObject(engine::String::createWithFormat("%d", status), "status");
+    contents.dictionary->setObject(message, "message");
+    contents.readable = true;
+    return contents;
+}
+
+AnswerContents AnswerReader::readFriendList(const char* body, std::size_t length) {
+    rapidjson::Document document;
+    int status = 0;
+    if (!parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    if (status != 1) return listRefusal(document, status);
+
+    engine::Array* friends = engine::Array::create();
+    AnswerContents contents;
+    contents.system = engine::Dictionary::create();
+    contents.messages = engine::Array::create();
+    if (!appendRecords(document, "fbFriendList", friendRules(), friends) ||
+        !copyOptionalObject(document, "system", systemRules(), contents.system.get()) ||
+        !appendRecords(document, "responseMsgList", messageRules(), contents.messages.get())) {
+        return unreadable();
+    }
+    contents.records = sortedByScore(friends);
+    contents.readable = true;
+    return contents;
+}
+
+AnswerContents AnswerReader::readList(RequestKind kind, const char* body, std::size_t length) {
+    const ListFormat* format = listFormat(kind);
+    rapidjson::Document document;
+    int status = 0;
+    if (!format || !parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    if (status != 1) return listRefusal(document, status);
+
+    AnswerContents contents;
+    contents.records = engine::Array::create();
+    if (!appendRecords(document, format->listKey, format->rules(), contents.records.get())) return unreadable();
+    contents.readable = true;
+    return contents;
+}
+
+bool AnswerReader::isSimpleStatusKind(RequestKind kind) {
+    switch (kind) {
+        case RequestKind::LikeAndRate:
+        case RequestKind::PlayGame:
+        case RequestKind::UploadScore:
+        case RequestKind::RequestHeart:
+        case RequestKind::GiveHeart:
+        case RequestKind::ReadMessage:
+        case RequestKind::BuyPurchaseItem:
+        case RequestKind::BuyHeart:
+        case RequestKind::BuyConsumableGoods:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool AnswerReader::isListKind(RequestKind kind) {
+    return kind == RequestKind::GetFriendList || listFormat(kind) != nullptr;
+}

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/CoreTestSettings.h"
+#include "core/UserInfo.h"
+#include "engine/String.h"
+
+namespace {
+
+using core_testing::CoreTestSettings;
+
+const char* const kHeartKeys[] = {"lastHeartUpdateYear", "lastHeartUpdateMon", "lastHeartUpdateDay",
+                                  "lastHeartUpdateHour", "lastHeartUpdateMin", "lastHeartUpdateSec"};
+
+class HeartTimerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserInfo::resetForTesting();
+        info_ = UserInfo::sharedInfo();
+    }
+    void TearDown() override { UserInfo::resetForTesting(); }
+
+    // Starts the timer at `time` with `hearts` held.
+    void startAt(const char* time, int hearts) {
+        CoreTestSettings::setNow(time);
+        info_->setLife(hearts);
+        info_->setUpdateHeartBeginTime();
+    }
+
+    std::string start() const { return CoreTestSettings::text(info_->getHeartBeginTime()); }
+
+    // The start as the store holds it, read by a second reader of the file.
+    std::string storedStart() const {
+        engine::KeyValueStore file(settings_.storePath());
+        std::tm fields{};
+        fields.tm_year = file.getInt(kHeartKeys[0], -1);
+        fields.tm_mon = file.getInt(kHeartKeys[1], -1);
+        fields.tm_mday = file.getInt(kHeartKeys[2], -1);
+        fields.tm_hour = file.getInt(kHeartKeys[3], -1);
+        fields.tm_min = file.getInt(kHeartKeys[4], -1);
+        fields.tm_sec = file.getInt(kHeartKeys[5], -1);
+        return CoreTestSettings::text(fields);
+    }
+
+    void expectStoppedAndStoredAsZeros() const {
+        EXPECT_TRUE(info_->isHeartBeginTimeNotSet());
+        engine::KeyValueStore file(settings_.storePath());
+        for (const char* key : kHeartKeys) {
+            EXPECT_TRUE(file.hasKey(key)) << key;
+            EXPECT_EQ(file.getInt(key, -1), 0) << key;
+        }
+    }
+
+    std::string elapsed() { return info_->heartBeginTimeCompareCurrent()->getString(); }
+
+    CoreTestSettings settings_;
+    UserInfo* info_ = nullptr;
+};
+
+TEST_F(HeartTimerTest, StartsNowAndStoresTheSixFields) {
+    EXPECT_TRUE(info_->isHeartBeginTimeNotSet());
+    startAt("2024-05-10 10:00:00", 2);
+    EXPECT_FALSE(info_->isHeartBeginTimeNotSet());
+    EXPECT_EQ(start(), "2024-05-10 10:00:00");
+    EXPECT_EQ(storedStart(), "2024-05-10 10:00:00");
+}
+
+TEST_F(HeartTimerTest, ElapsedIsWholeSecondsSinceTheStartOrErrorWhenStopped) {
+    EXPECT_EQ(elapsed(), "error");
+    startAt("2024-05-10 10:00:00", 2);
+    EXPECT_EQ(elapsed(), "0");
+    CoreTestSettings::setNow("2024-05-10 10:44:59");
+    EXPECT_EQ(elapsed(), "2699");
+    CoreTestSettings::setNow("2024-05-12 10:00:00");
+    EXPECT_EQ(elapsed(), "172800");
+}
+
+TEST_F(HeartTimerTest, HeartsDueAreAddedAndTheRestCarriesOver) {
+    info_->saveExtraTimeLife(1);
+    startAt("2024-05-10 10:00:00", 2);
+    CoreTestSettings::setNow("2024-05-10 10:44:59");
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 4);
+    EXPECT_EQ(info_->getExtraTimeLife(), 3);
+    EXPECT_EQ(start(), "2024-05-10 10:30:00");
+    EXPECT_EQ(storedStart(), "2024-05-10 10:30:00");
+    // 899 seconds into the next period: nothing yet, and nothing changes.
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 4);
+    EXPECT_EQ(info_->getExtraTimeLife(), 3);
+    EXPECT_EQ(start(), "2024-05-10 10:30:00");
+    CoreTestSettings::setNow("2024-05-10 10:45:00");
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 5);
+    EXPECT_EQ(info_->getExtraTimeLife(), 4);
+    EXPECT_EQ(start(), "2024-05-10 10:45:00");
+}
+
+TEST_F(HeartTimerTest, HeartsStopAtFiveAndTheNextCallStopsTheTimer) {
+    startAt("2024-05-10 10:00:00", 3);
+    CoreTestSettings::setNow("2024-05-10 11:00:00");
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 5);
+    EXPECT_EQ(info_->getExtraTimeLife(), 2);
+    EXPECT_EQ(start(), "2024-05-10 10:30:00");
+    EXPECT_FALSE(info_->isHeartBeginTimeNotSet());
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 5);
+    EXPECT_EQ(info_->getExtraTimeLife(), 2);
+    expectStoppedAndStoredAsZeros();
+}
+
+TEST_F(HeartTimerTest, FiveHeartsStopTheTimerAtOnce) {
+    startAt("2024-05-10 10:00:00", 5);
+    CoreTestSettings::setNow("2024-05-10 12:00:00");
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 5);
+    EXPECT_EQ(info_->getExtraTimeLife(), 0);
+    expectStoppedAndStoredAsZeros();
+}
+
+TEST_F(HeartTimerTest, StoppedTimerAddsNothing) {
+    info_->setLife(1);
+    CoreTestSettings::setNow("2024-05-10 12:00:00");
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 1);
+    EXPECT_EQ(info_->getExtraTimeLife(), 0);
+    EXPECT_TRUE(info_->isHeartBeginTimeNotSet());
+}
+
+TEST_F(HeartTimerTest, ClockSetBackBehindTheStartRestartsTheTimerNow) {
+    startAt("2024-05-10 10:00:00", 2);
+    CoreTestSettings::setNow("2024-05-10 09:00:00");
+    EXPECT_EQ(elapsed(), "0");
+    EXPECT_EQ(start(), "2024-05-10 09:00:00");
+    EXPECT_EQ(storedStart(), "2024-05-10 09:00:00");
+    // No heart is taken away, and the new period runs from there.
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 2);
+    CoreTestSettings::setNow("2024-05-10 09:15:00");
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 3);
+}
+
+TEST_F(HeartTimerTest, StopStoresSixZeros) {
+    startAt("2024-05-10 10:00:00", 2);
+    info_->resetUpdateHeartBeginTime();
+    expectStoppedAndStoredAsZeros();
+    EXPECT_EQ(elapsed(), "error");
+}
+
+struct AdjustCase {
+    const char* start;
+    long seconds;
+    const char* expected;
+};
+
+TEST_F(HeartTimerTest, AdjustingMovesTheStartAndNormalisesIt) {
+    const AdjustCase cases[] = {
+        {"2024-05-10 10:00:00", 61, "2024-05-10 10:01:01"},
+        {"2024-05-10 10:00:00", -1, "2024-05-10 09:59:59"},
+        {"2024-05-10 10:00:00", 3600, "2024-05-10 11:00:00"},
+        {"2024-01-01 00:30:00", -3600, "2023-12-31 23:30:00"},
+        {"2024-02-28 23:59:30", 60, "2024-02-29 00:00:30"},
+        {"2023-02-28 23:59:30", 60, "2023-03-01 00:00:30"},
+        {"2024-12-31 23:00:00", 86400 * 2, "2025-01-02 23:00:00"},
+        {"2024-05-10 10:00:00", 0, "2024-05-10 10:00:00"},
+        // Beyond what the seconds field alone could take.
+        {"2024-05-10 10:00:00", 100L * 365 * 86400, "2124-04-16 10:00:00"},
+        {"2024-05-10 10:00:00", -3000000000L, "1929-04-17 04:40:00"},
+    };
+    for (const AdjustCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " + " << c.seconds);
+        startAt(c.start, 2);
+        info_->adjustUpdateHeartBeginTime(c.seconds);
+        EXPECT_EQ(start(), c.expected);
+        EXPECT_EQ(storedStart(), c.expected);
+    }
+}
+
+TEST_F(HeartTimerTest, AdjustingAStoppedTimerDoesNothing) {
+    info_->adjustUpdateHeartBeginTime(3600);
+    EXPECT_TRUE(info_->isHeartBeginTimeNotSet());
+    EXPECT_FALSE(settings_.store().hasKey(kHeartKeys[0]));
+}
+
+// --- clock correction ---
+
+TEST_F(HeartTimerTest, FirstCorrectionMovesTheStartByTheOffset) {
+    startAt("2024-05-10 10:00:00", 2);
+    info_->checkTimeCheatingWithServerTime("2024-05-10 09:00:00");  // the server is an hour behind
+    EXPECT_EQ(start(), "2024-05-10 11:00:00");
+    EXPECT_EQ(storedStart(), "2024-05-10 11:00:00");
+    EXPECT_EQ(info_->getSysLocalTimeInterval(), 3600);
+    EXPECT_TRUE(settings_.store().getBool("KEYISSYSLOCALTIMEINTERVALSET"));
+}
+
+TEST_F(HeartTimerTest, ClockMovedForwardEarnsNothing) {
+    startAt("2024-05-10 10:00:00", 2);
+    info_->setSysLocalTimeInterval(60);
+    CoreTestSettings::setNow("2024-05-10 10:10:00");
+    info_->checkTimeCheatingWithServerTime("2024-05-10 10:09:00");  // offset still 60
+    EXPECT_EQ(start(), "2024-05-10 10:00:00");
+
+    // The device clock jumps two hours ahead; the server's does not.
+    CoreTestSettings::setNow("2024-05-10 12:20:00");
+    info_->checkTimeCheatingWithServerTime("2024-05-10 10:19:00");
+    EXPECT_EQ(info_->getSysLocalTimeInterval(), 7260);
+    EXPECT_EQ(start(), "2024-05-10 12:00:00");
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 3);  // the 20 minutes really waited, no more
+    EXPECT_EQ(start(), "2024-05-10 12:15:00");
+}
+
+TEST_F(HeartTimerTest, CorrectionIsSkippedWithFullHeartsOrAStoppedTimer) {
+    info_->setSysLocalTimeInterval(100);
+    CoreTestSettings::setNow("2024-05-10 10:00:00");
+    info_->setLife(2);
+    info_->checkTimeCheatingWithServerTime("2024-05-10 09:00:00");  // stopped
+    EXPECT_TRUE(info_->isHeartBeginTimeNotSet());
+    EXPECT_EQ(info_->getSysLocalTimeInterval(), 100);
+    EXPECT_FALSE(settings_.store().hasKey("KEYISSYSLOCALTIMEINTERVALSET"));
+
+    startAt("2024-05-10 10:00:00", 5);
+    info_->checkTimeCheatingWithServerTime("2024-05-10 09:00:00");  // more than 4 hearts
+    EXPECT_EQ(start(), "2024-05-10 10:00:00");
+    EXPECT_EQ(info_->getSysLocalTimeInterval(), 100);
+    EXPECT_FALSE(settings_.store().hasKey("KEYISSYSLOCALTIMEINTERVALSET"));
+}
+
+TEST_F(HeartTimerTest, ServerTimeThatDoesNotReadAsOneChangesNothing) {
+    const char* const texts[] = {nullptr,
+                                 "",
+                                 "garbage",
+                                 "2024-05-10",
+                                 "2024-05-10 09:00",
+                                 "2024-05-10T09:00:00",
+                                 "2024-05-10 09:00:00 trailing",
+                                 "2024-13-10 09:00:00",
+                                 "2024-05-10 25:00:00",
+                                 "10/05/2024 09:00:00"};
+    startAt("2024-05-10 10:00:00", 2);
+    info_->setSysLocalTimeInterval(5);
+    for (const char* text : texts) {
+        SCOPED_TRACE(text ? text : "(null)");
+        info_->checkTimeCheatingWithServerTime(text);
+        EXPECT_EQ(start(), "2024-05-10 10:00:00");
+        EXPECT_EQ(info_->getSysLocalTimeInterval(), 5);
+        EXPECT_FALSE(settings_.store().hasKey("KEYISSYSLOCALTIMEINTERVALSET"));
+    }
+}
+
+// A server clock decades away gives an offset beyond an int's seconds; it is still kept
+// and applied exactly, never wrapped round.
+TEST_F(HeartTimerTest, FarServerTimeIsAppliedAndStoredWithoutWrapping) {
+    startAt("2024-05-10 10:00:00", 2);
+    info_->checkTimeCheatingWithServerTime("2100-05-10 10:00:00");
+    long offset = static_cast<long>(CoreTestSettings::at("2024-05-10 10:00:00") -
+                                    CoreTestSettings::at("2100-05-10 10:00:00"));
+    EXPECT_EQ(info_->getSysLocalTimeInterval(), offset);
+    EXPECT_EQ(start(), "1948-05-11 10:00:00");
+    // Back to a sane server: the start moves back by the same amount.
+    info_->checkTimeCheatingWithServerTime("2024-05-10 10:00:00");
+    EXPECT_EQ(info_->getSysLocalTimeInterval(), 0);
+    EXPECT_EQ(start(), "2024-05-10 10:00:00");
+}
+
+// --- weekly count-down ---
+
+TEST_F(HeartTimerTest, WeeklyCountDownLosesWholeMinutes) {
+    CoreTestSettings::setNow("2024-05-10 10:00:00");
+    info_->setWeeklyCountDownMinute(10);
+    struct Case {
+        const char* now;
+        int expected;
+    };
+    const Case cases[] = {{"2024-05-10 10:00:00", 10}, {"2024-05-10 10:00:59", 10}, {"2024-05-10 10:01:30", 9},
+                          {"2024-05-10 10:10:00", 0},  {"2024-05-10 10:11:00", -1}, {"2024-05-10 09:59:00", 11}};
+    for (const Case& c : cases) {
+        CoreTestSettings::setNow(c.now);
+        EXPECT_EQ(info_->getWeeklyCountDownMinute(), c.expected) << c.now;
+    }
+    // Setting again counts from the new set time.
+    CoreTestSettings::setNow("2024-05-10 11:00:00");
+    info_->setWeeklyCountDownMinute(3);
+    CoreTestSettings::setNow("2024-05-10 11:02:00");
+    EXPECT_EQ(info_->getWeeklyCountDownMinute(), 1);
+}
+
+TEST_F(HeartTimerTest, CountersAreStoredAtOnce) {
+    info_->saveExtraTimeLife(4);
+    info_->setSysLocalTimeInterval(-7200);
+    engine::KeyValueStore file(settings_.storePath());
+    EXPECT_EQ(file.getInt("extratimelife", -1), 4);
+    EXPECT_EQ(file.getLong("syslocaltimeinterval", -1), -7200);
+    EXPECT_EQ(info_->getExtraTimeLife(), 4);
+    EXPECT_EQ(info_->getSysLocalTimeInterval(), -7200);
+}
+
+}  // namespace

@@ -1,0 +1,938 @@
+#include "game/GameLayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/DayNightBackdrop.h"
+#include "core/GameAnalytics.h"
+#include "core/Localization.h"
+#include "core/LumoraAnimation.h"
+#include "core/UserInfo.h"
+#include "engine/Actions.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/AnimationCache.h"
+#include "engine/Array.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "game/BoardSearch.h"
+#include "game/GameBoard.h"
+#include "game/GameRandom.h"
+#include "game/KeyBoard3.h"
+#include "game/PauseLayer.h"
+#include "game/Pomble.h"
+#include "game/ScoreRules.h"
+#include "game/TopBar.h"
+#include "social/GetFriendLayer.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kAppDidBecomeActive = "appdidbecomeactive";
+constexpr const char* kAmazingModeAnimation = "amazingModeBgSeq";
+constexpr const char* kScoreStarAnimation = "scoreStarSeq";
+constexpr float kAnimationFrameSeconds = 0.067f;
+constexpr float kBoardWidthOnScreen = 600;
+constexpr int kExtraSeconds = 15;
+constexpr float kClockItemSeconds = 2.0f;
+constexpr float kShuffleLockSeconds = 100;
+constexpr float kTutorialLockSeconds = 1000;
+constexpr float kTimeUpLockSeconds = 1000;
+constexpr int kCaptionZOrder = 10;
+constexpr int kStarZOrder = 10;
+constexpr float kStarSize = 104;
+constexpr const char* kLandingSound = "sfx_tileCollidev3.m4a";
+constexpr const char* kMagicBombSound = "sfx_tileClearMagicBomb.wav";
+constexpr const char* kWarningMusic = "sfx_timesup.m4a";
+
+engine::Size windowSize() { return engine::Director::getInstance()->getWinSize(); }
+
+// The language-specific picture of a pattern with one %s. Before a language is chosen the
+// English picture stands in, rather than a name built from nothing.
+std::string pictureInRequestLanguage(const char* pattern) {
+    const char* language = getRequestLanguage();
+    char name[128];
+    std::snprintf(name, sizeof name, pattern, language ? language : "en");
+    return name;
+}
+
+// An animation of numbered picture files, from the cache, built and cached when missing.
+engine::Animation* cachedAnimation(const char* name, const char* pattern, int first, int last) {
+    engine::AnimationCache* cache = engine::AnimationCache::getInstance();
+    if (engine::Animation* animation = cache->animationByName(name)) return animation;
+    engine::Animation* animation = engine::Animation::create();
+    for (int i = first; i <= last; ++i) {
+        char file[64];
+        std::snprintf(file, sizeof file, pattern, i);
+        animation->addSpriteFrameWithFileName(file);
+    }
+    animation->setDelayPerUnit(kAnimationFrameSeconds);
+    cache->addAnimation(animation, name);
+    return animation;
+}
+
+engine::Animation* amazingModeAnimation() { return cachedAnimation(kAmazingModeAnimation, "bg_combo_%02d.jpg", 0, 8); }
+engine::Animation* scoreStarAnimation() { return cachedAnimation(kScoreStarAnimation, "score_star_%02d.png", 1, 7); }
+
+const char* comboSound(int combo) {
+    static const char* const kSounds[] = {"combo1.mp3", "combo2.mp3", "combo3.mp3", "combo4.mp3",
+                                          "combo5.mp3", "combo6.mp3", "combo7.mp3"};
+    return kSounds[combo < 1 ? 0 : (combo > 7 ? 6 : combo - 1)];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// creation
+
+GameLayer* GameLayer::create(int n, int seconds) { return engine::createAutoreleased<GameLayer>(n, seconds); }
+
+void GameLayer::preloadGameLayerAnimation() {
+    engine::AnimationCache::getInstance()->removeAnimation(kAmazingModeAnimation);
+    engine::AnimationCache::getInstance()->removeAnimation(kScoreStarAnimation);
+    amazingModeAnimation();
+    scoreStarAnimation();
+}
+
+GameLayer::~GameLayer() {
+    engine::NotificationCenter::getInstance()->removeObserver(this, kAppDidBecomeActive);
+    engine::safeRelease(board_);
+    engine::safeRelease(keyboard_);
+    engine::safeRelease(topBar_);
+    engine::safeRelease(pauseScene_);
+}
+
+bool GameLayer::init(int n, int seconds) {
+    if (!engine::Layer::init()) return false;
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, [this](engine::Ref*) { appDidBecomeActive(); }, kAppDidBecomeActive);
+    engine::AudioEngine::getInstance()->resumeAllEffects();
+    createPauseScene();
+    GameRandom::seed();
+
+    boardSize_ = n;
+    gameSeconds_ = seconds;
+    score_ = 0;
+    combo_ = 0;
+    comboFrozen_ = false;
+    comboWindow_ = 0;
+    setTouchEnabled(true);
+
+    UserInfo* profile = UserInfo::sharedInfo();
+    itemFlags_ = profile->getItemEnable();
+    hintCountdown_ = kHintSeconds;
+    profile->setContinued(false);
+    finishing_ = false;
+    if (isItemEnabled(kConsumableGoodsExtraTime)) gameSeconds_ += kExtraSeconds;
+
+    buildKeyboardAndTopBar();
+    if (!keyboard_ || !topBar_) return false;
+    buildBackdrop();
+    if (!buildBoard()) return false;
+    if (ifNoMove()) onNoMove(false);
+    for (float& countdown : itemCountdowns_) countdown = static_cast<float>(GameRandom::draw(2) + 3);
+    if (isAnyItemPieceEnabled()) schedule(&GameLayer::itemCreationTimer, 1.0f);
+    if (isItemEnabled(kConsumableGoodsStartSpecials)) placeStartSpecials();
+    schedule(&GameLayer::hintTimer, 1.0f);
+    buildComboBackdrop();
+    addContinueOffer();
+    buildRedBorders();
+
+    if (profile->getTutorialMode()) {
+        enterTutorialMode();
+    } else {
+        runStartShow(0.5f);
+    }
+    return true;
+}
+
+void GameLayer::buildKeyboardAndTopBar() {
+    keyboard_ = KeyBoard3::create();
+    if (keyboard_) {
+        keyboard_->retain();
+        addChild(keyboard_, 3);
+    }
+    topBar_ = TopBar::create(gameSeconds_);
+    if (topBar_) {
+        topBar_->retain();
+        topBar_->setPosition(10, windowSize().height - topBar_->getContentSize().height);
+        topBar_->setScore(0);
+        addChild(topBar_, 3);
+    }
+}
+
+void GameLayer::buildBackdrop() {
+    const engine::Size window = windowSize();
+    DayNightBackdrop::Settings settings{kBackdropTag,      kCloudLayerTag,
+                                        "game_bg01.png",   "landing_bg02.png",
+                                        "game_bg01.png",   "landing_bg02_android.png",
+                                        Vec2(0.5f, 0),     Vec2(window.width / 2, 50),
+                                        1.0f};
+    backdrop_ = std::make_unique<DayNightBackdrop>(settings);
+    if (!backdrop_->build(this)) engine::log("GameLayer: the play screen shows no sky");
+}
+
+bool GameLayer::buildBoard() {
+    board_ = GameBoard::create(boardSize_);
+    if (!board_) return false;
+    board_->retain();
+    const engine::Size window = windowSize();
+    boardScale_ = kBoardWidthOnScreen / static_cast<float>(boardSize_ * 100);
+    board_->setScale(boardScale_);
+    const float middle =
+        (window.height - topBar_->getContentSize().height + keyboard_->getContentSize().height) / 2;
+    board_->setPosition((window.width - kBoardWidthOnScreen) / 2,
+                        middle - board_->getContentSize().height * boardScale_ / 2);
+    addChild(board_, 2);
+
+    for (std::vector<int>& row : board_->getTypeArray()) typeRows_.push_back(row.data());
+    for (std::vector<int>& row : board_->getLetterArray()) letterRows_.push_back(row.data());
+    cells_ = std::make_unique<BoardCells>(boardSize_, typeRows_.data(), letterRows_.data());
+    KeySequence::Listener& selection = *this;
+    BoardClearing::Listener& pieces = *this;
+    sequence_ = std::make_unique<KeySequence>(*cells_, selection);
+    clearing_ = std::make_unique<BoardClearing>(*cells_, pieces);
+    return true;
+}
+
+void GameLayer::placeStartSpecials() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int column = GameRandom::draw(boardSize_);
+        const int row = GameRandom::draw(boardSize_);
+        // An attempt that lands on a special places nothing and is not repeated.
+        if (BoardCells::isSpecial(cells_->type(row, column))) continue;
+        board_->addSpecialPomble(GameRandom::draw(3) + 4, row, column);
+    }
+}
+
+void GameLayer::buildComboBackdrop() {
+    const engine::Size window = windowSize();
+    engine::Sprite* backdrop = engine::Sprite::create("bg_combo_00.jpg");
+    if (!backdrop) return;
+    backdrop->setAnchorPoint(Vec2(0.5f, 1));
+    backdrop->setPosition(window.width / 2, window.height);
+    backdrop->setScale(0);
+    addChild(backdrop, 1, kComboBackdropTag);
+}
+
+void GameLayer::addContinueOffer() {
+    // The continue offer is a screen of its own that is not built yet. Without it there is
+    // no child under its tag, which every test of the game reads as an offer not showing.
+}
+
+void GameLayer::buildRedBorders() {
+    const engine::Size window = windowSize();
+    for (int tag = kFirstBorderTag; tag < kFirstBorderTag + 4; ++tag) {
+        engine::Sprite* border = engine::Sprite::create("timesup_red.png");
+        if (!border) continue;
+        const float w = border->getContentSize().width;
+        const Vec2 positions[] = {{window.width - w / 2, window.height / 2},
+                                  {window.width / 2, w / 2},
+                                  {w / 2, window.height / 2},
+                                  {window.width / 2, window.height - w / 2}};
+        border->setPosition(positions[tag - kFirstBorderTag]);
+        border->setRotation(static_cast<float>(tag * 90 - 4500));
+        border->setOpacity(0);
+        border->setScale(0);
+        addChild(border, 3, tag);
+    }
+}
+
+void GameLayer::enterTutorialMode() {
+    tutorialKeyIndex_ = 0;
+    keyboard_->setLocked(kTutorialLockSeconds);
+    pauseAllTimer();
+    setTouchEnabled(false);
+    keyboard_->setBtnEnable(false);
+    topBar_->setPauseBtnEnable(false);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.3f), engine::CallFunc::create(this, &GameLayer::onTutorialMode)}));
+}
+
+// ---------------------------------------------------------------------------------------
+// the start show
+
+void GameLayer::runStartShow(float popOutDelay) {
+    const engine::Size window = windowSize();
+    engine::Sprite* glow = engine::Sprite::create("start_glow.png");
+    if (!glow) {
+        // Without its pictures the show has nothing to show; the clock must start all the same.
+        engine::log("GameLayer: no start show; the clock starts at once");
+        topBar_->schedule(&TopBar::startTimer, TopBar::kTickSeconds);
+        return;
+    }
+    glow->setAnchorPoint(Vec2(0.5f, 0.5f));
+    glow->setPosition(window.width / 2, window.height / 2 + 100);
+    glow->setScale(0);
+    addChild(glow, 10, kStartGlowTag);
+    LumoraAnimation::bubblePopoutWithObject(glow, nullptr, popOutDelay);
+    const Vec2 centre(glow->getContentSize().width / 2, glow->getContentSize().height / 2);
+
+    if (engine::Sprite* star = engine::Sprite::create("start_star.png")) {
+        star->setPosition(centre);
+        star->runAction(engine::RepeatForever::create(engine::RotateBy::create(4, 360)));
+        glow->addChild(star);
+    }
+    engine::Sprite* mascot = engine::Sprite::create("start_character.png");
+    if (mascot) {
+        mascot->setPosition(centre);
+        glow->addChild(mascot, 0, kStartMascotTag);
+        if (engine::Sprite* caption = engine::Sprite::create(pictureInRequestLanguage("start_en_ready_%s.png"))) {
+            caption->setPosition(mascot->getContentSize().width / 2, mascot->getContentSize().height / 2 - 40);
+            mascot->addChild(caption, 0, kStartCaptionTag);
+        }
+    }
+    glow->runAction(engine::Sequence::create({
+        engine::DelayTime::create(1.5f),
+        engine::CallFuncN::create([this](engine::Node* shown) { startCallBack1(shown->getChildByTag(kStartMascotTag)); }),
+        engine::DelayTime::create(0.5f),
+        engine::ScaleTo::create(0.5f, 0),
+        engine::CallFuncN::create([this](engine::Node*) { startCallBack2(this); }),
+    }));
+}
+
+void GameLayer::startCallBack1(engine::Node* mascot) {
+    if (!mascot) return;
+    engine::Node* ready = mascot->getChildByTag(kStartCaptionTag);
+    const Vec2 place = ready ? ready->getPosition()
+                             : Vec2(mascot->getContentSize().width / 2, mascot->getContentSize().height / 2 - 40);
+    mascot->removeChildByTag(kStartCaptionTag, true);
+    if (engine::Sprite* go = engine::Sprite::create(pictureInRequestLanguage("start_%s.png"))) {
+        go->setPosition(place);
+        mascot->addChild(go, 1, kStartCaptionTag);
+    }
+}
+
+void GameLayer::startCallBack2(engine::Node*) {
+    removeChildByTag(kStartGlowTag, true);
+    topBar_->schedule(&TopBar::startTimer, TopBar::kTickSeconds);
+}
+
+// ---------------------------------------------------------------------------------------
+// the stage
+
+void GameLayer::onEnter() {
+    engine::Layer::onEnter();
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setBool(kInGameKey, true);
+    store->flush();
+    GameAnalytics::logTimedEvent(kTimeSpentEvent, GameAnalytics::sectionParams("Time_Spent"));
+    resumeWarningSound();
+    UserInfo* profile = UserInfo::sharedInfo();
+    if (profile->getRestarted()) {
+        // The pause board's END GAME: the game ends here, without its end screen or upload.
+        store->setBool(kInGameKey, false);
+        store->flush();
+        profile->setRestarted(false);
+        engine::Scene* scene = engine::Scene::create();
+        if (GetFriendLayer* ranking = GetFriendLayer::create(true, true)) scene->addChild(ranking);
+        engine::Director::getInstance()->replaceScene(scene);
+    }
+}
+
+void GameLayer::onExit() {
+    GameAnalytics::endTimedEvent(kTimeSpentEvent);
+    engine::Layer::onExit();
+}
+
+void GameLayer::createPauseScene() {
+    if (pauseScene_) return;
+    pauseScene_ = engine::Scene::create();
+    pauseScene_->retain();
+    if (engine::Layer* pause = createPauseBoard(false)) pauseScene_->addChild(pause);
+}
+
+void GameLayer::pushToPauseScene() {
+    engine::Director* director = engine::Director::getInstance();
+    // Pushed already (running, or about to be): a second push would stack the one scene twice.
+    if (!pauseScene_ || pauseScene_->isRunning() || director->getNextScene() == pauseScene_) return;
+    director->pushScene(pauseScene_);
+}
+
+engine::Layer* GameLayer::createPauseBoard(bool openOnHowToPlay) { return PauseLayer::create(openOnHowToPlay); }
+
+void GameLayer::setTouchLocked(float seconds) {
+    setTouchEnabled(false);
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(seconds), engine::CallFunc::create(this, &GameLayer::touchUnlocked)}));
+}
+
+void GameLayer::touchUnlocked() { setTouchEnabled(true); }
+
+// ---------------------------------------------------------------------------------------
+// timers
+
+void GameLayer::pauseAllTimer() {
+    if (topBar_) topBar_->unscheduleAllSelectors();
+    unscheduleAllSelectors();
+}
+
+void GameLayer::restartAllTimer() {
+    topBar_->restartTimer();
+    schedule(&GameLayer::comboTimer, 0.1f);
+    schedule(&GameLayer::hintTimer, 1.0f);
+    if (isAnyItemPieceEnabled()) schedule(&GameLayer::itemCreationTimer, 1.0f);
+}
+
+bool GameLayer::isItemEnabled(int tag) const { return itemFlags_ && tag >= 0 && tag < kConsumableGoodsCount && itemFlags_[tag]; }
+
+bool GameLayer::isAnyItemPieceEnabled() const {
+    return isItemEnabled(kConsumableGoodsMagicBomb) || isItemEnabled(kConsumableGoodsClock) ||
+           isItemEnabled(kConsumableGoodsColorSpread);
+}
+
+bool GameLayer::isContinueOfferShowing() const {
+    const engine::Node* offer = getChildByTag(kContinueOfferTag);
+    return offer && offer->getScale() != 0;
+}
+
+bool GameLayer::isSoundOn() const { return UserInfo::sharedInfo()->isBackgroundMusicPlaying(); }
+
+void GameLayer::playEffect(const char* file) const {
+    if (isSoundOn()) engine::AudioEngine::getInstance()->playEffect(file);
+}
+
+// ---------------------------------------------------------------------------------------
+// keys
+
+void GameLayer::objectsCallback(engine::Ref* sender, int value) {
+    if (value != 0) return;
+    auto* key = dynamic_cast<engine::Node*>(sender);
+    if (!key) return;
+    if (UserInfo::sharedInfo()->getTutorialMode()) {
+        routeTutorialKey(key->getTag());
+        return;
+    }
+    setSelectedPomble(key->getTag(), sequence_->keyStep());
+}
+
+void GameLayer::setSelectedPomble(int key, int step) {
+    switch (sequence_->setSelectedPomble(key, step)) {
+        case KeySequence::Outcome::SecondKeyFailed:
+        case KeySequence::Outcome::ThirdKeyFailed:
+            comboBreak();
+            break;
+        case KeySequence::Outcome::Completed:
+            clearMode(getHeadList());
+            break;
+        default:
+            break;
+    }
+}
+
+void GameLayer::reset(bool restart, int key, bool deselectAll) { sequence_->reset(restart, key, deselectAll); }
+
+engine::Array* GameLayer::getHeadList() {
+    engine::Array* heads = engine::Array::create();
+    for (int tag : sequence_->getHeadList()) {
+        if (Pomble* head = pieceAt(tag)) heads->addObject(head);
+    }
+    return heads;
+}
+
+bool GameLayer::isLinkedPomble(int previousTag, int currentTag, int index, int tags[3],
+                               const std::vector<int>& heads) const {
+    return sequence_->isLinkedPomble(previousTag, currentTag, index, tags, heads);
+}
+
+void GameLayer::getBlockList(int row, int column, int type, engine::Array* list) {
+    if (!list) return;
+    for (int tag : cells_->blockList(row, column, type)) {
+        Pomble* piece = pieceAt(tag);
+        if (piece && !list->containsObject(piece)) list->addObject(piece);
+    }
+}
+
+void GameLayer::pieceSelectionChanged(int tag, bool selected, int step) {
+    if (Pomble* piece = pieceAt(tag)) piece->selectedAction(selected, step);
+}
+
+// ---------------------------------------------------------------------------------------
+// clearing, specials, items, refill
+
+void GameLayer::clearMode(engine::Array* heads) {
+    if (!heads || heads->empty()) {
+        comboBreak();
+        reset(false, 0, true);
+        return;
+    }
+    comboUp();
+    // The heads are held by the list while their groups are cleared under them.
+    heads->retain();
+    for (engine::Ref* object : *heads) {
+        auto* head = dynamic_cast<Pomble*>(object);
+        if (!head) continue;
+        const int row = BoardCells::rowOf(head->getTag());
+        const int column = BoardCells::columnOf(head->getTag());
+        const int count = normalClear(row, column, head->getType());
+        if (count > 3) board_->addSpecialPomble(count, row, column);
+        updateScore(count, 0);
+        reset(false, 0, true);
+        addScoreStar(column, row);
+    }
+    heads->release();
+    update(0);
+}
+
+int GameLayer::normalClear(int row, int column, int colour) { return clearing_->normalClear(row, column, colour); }
+
+void GameLayer::clearMode(int row, int column) {
+    const int kind = cells_->type(row, column);
+    const int count = specialClear(row, column, kind);
+    comboUp();
+    updateScore(count, kind);
+    update(kind);
+    reset(false, 0, true);
+    addScoreStar(column, row);
+    if (UserInfo::sharedInfo()->getTutorialMode()) {
+        tutorialClearedFlag_ = 1;
+        TutorialLayerDidClickConfirmBtn();
+    }
+}
+
+int GameLayer::specialClear(int row, int column, int kind) { return clearing_->specialClear(row, column, kind); }
+
+BoardLayout GameLayer::boardLayout() const {
+    BoardLayout layout;
+    layout.position = board_->getPosition();
+    layout.size = board_->getContentSize();
+    layout.scale = boardScale_;
+    layout.n = boardSize_;
+    return layout;
+}
+
+Vec2 GameLayer::tileCoordinateFromPos(const Vec2& point) const { return boardLayout().tileCoordinateFromPos(point); }
+
+void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
+    for (engine::Touch* touch : touches) {
+        const Vec2 tile = tileCoordinateFromPos(convertToNodeSpace(touch->getLocation()));
+        const int column = static_cast<int>(tile.x);
+        const int row = static_cast<int>(tile.y);
+        if (column < 0 || row < 0) continue;
+        const int type = cells_->type(row, column);
+        if (type < BoardCells::kBomb) {
+            reset(false, 0, true);
+        } else if (type < 200) {
+            clearMode(row, column);
+        } else {
+            itemUsedMode(row, column);
+        }
+    }
+}
+
+void GameLayer::itemUsedMode(int row, int column) {
+    const int type = cells_->type(row, column);
+    const int count = itemUsed(row, column, type);
+    switch (type) {
+        case BoardCells::kClock:
+            comboUp();
+            updateScore(1, 0);
+            update(0);
+            reset(false, 0, true);
+            addScoreStar(column, row);
+            break;
+        case BoardCells::kMagicBomb:
+            playEffect(kMagicBombSound);
+            comboUp();
+            updateScore(count, 0);
+            update(BoardCells::kBomb);
+            reset(false, 0, true);
+            addScoreStar(column, row);
+            break;
+        case BoardCells::kColourSpread:
+            comboUp();
+            reset(false, 0, true);
+            break;
+        default:
+            return;
+    }
+    if (UserInfo::sharedInfo()->getTutorialMode()) {
+        tutorialKeyIndex_ = 1;
+        TutorialLayerDidClickConfirmBtn();
+    }
+}
+
+int GameLayer::itemUsed(int row, int column, int type) {
+    Pomble* piece = pieceAt(BoardCells::tagOf(row, column));
+    if (!piece) return 0;
+    switch (type) {
+        case BoardCells::kClock: {
+            const int count = clearing_->useClock(row, column);
+            topBar_->remainTimeInc(kClockItemSeconds);
+            return count;
+        }
+        case BoardCells::kMagicBomb:
+            return clearing_->useMagicBomb(row, column, piece->getOriginalType());
+        case BoardCells::kColourSpread: {
+            piece->changedToPomble();
+            int remaining = boardSize_ * boardSize_ / 4;
+            std::vector<int> visited;
+            item203(row, column, piece->getType(), remaining, visited);
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+void GameLayer::item203(int row, int column, int colour, int& remaining, std::vector<int>& visited) {
+    clearing_->item203(row, column, colour, remaining, visited);
+}
+
+void GameLayer::itemCreationTimer(float) {
+    for (int tag : {kConsumableGoodsMagicBomb, kConsumableGoodsClock, kConsumableGoodsColorSpread}) {
+        if (!isItemEnabled(tag)) continue;
+        itemCountdowns_[tag] -= 1;
+        if (itemCountdowns_[tag] >= 0) continue;
+        itemCountdowns_[tag] = static_cast<float>(GameRandom::draw(2) + 3);
+        const int cell = BoardSearch::drawColourCell(*cells_);
+        Pomble* piece = cell == BoardCells::kNoCell ? nullptr : pieceAt(cell);
+        if (!piece) continue;
+        piece->changedToItem(piece->getType(), BoardClearing::itemTypeForFlag(tag));
+        // The piece drops its selection when it turns into an item.
+        sequence_->pieceLostSelection(cell);
+    }
+}
+
+void GameLayer::update(int kind) {
+    const int last = clearing_->settle(kind);
+    // The landing sound plays whatever the sound switch says.
+    engine::AudioEngine::getInstance()->playEffect(kLandingSound);
+    if (last == BoardCells::kNoCell) return;
+    if (Pomble* piece = pieceAt(last)) piece->setLastDrop(true);
+}
+
+void GameLayer::lastDropFinishedCallBack(engine::Node*) {
+    if (ifNoMove()) {
+        onNoMove(true);
+    } else if (!finishing_) {
+        schedule(&GameLayer::comboTimer, 0.1f);
+    }
+}
+
+Pomble* GameLayer::pieceAt(int tag) const {
+    return board_ ? board_->getPomble(BoardCells::rowOf(tag), BoardCells::columnOf(tag)) : nullptr;
+}
+
+bool GameLayer::hasPieceAt(int tag) const { return pieceAt(tag) != nullptr; }
+
+void GameLayer::pieceCleared(int tag, BoardClearing::Removal removal, int kind) {
+    Pomble* piece = pieceAt(tag);
+    sequence_->pieceLeftBoard(tag);
+    if (!piece) return;
+    switch (removal) {
+        case BoardClearing::Removal::GroupPop:
+        case BoardClearing::Removal::ItemPop:
+            piece->deleteAction(true, 0);
+            break;
+        case BoardClearing::Removal::SpecialPop:
+            piece->deleteAction(true, kind);
+            piece->specialPombleDeletedAction(kind);
+            break;
+        case BoardClearing::Removal::BlastFade:
+            piece->deleteAction(false, 0);
+            break;
+    }
+    piece->setTag(cells_->clearedTag());
+}
+
+void GameLayer::pieceRecoloured(int tag, int colour) {
+    if (Pomble* piece = pieceAt(tag)) piece->changeType(colour);
+}
+
+void GameLayer::pieceFell(int fromTag, int toTag, int rows, int kind) {
+    Pomble* piece = pieceAt(fromTag);
+    if (!piece) return;
+    piece->dropAction(rows, 0, kind);
+    piece->setTag(toTag);
+    sequence_->pieceMoved(fromTag, toTag);
+}
+
+BoardClearing::NewPiece GameLayer::pieceAdded(int column, int toTag, int rows, float delay, int kind) {
+    Pomble* piece = board_->addPomble(column);
+    if (!piece) return {};
+    piece->dropAction(rows, delay, kind);
+    piece->setTag(toTag);
+    return {piece->getType(), piece->getLetter()};
+}
+
+// ---------------------------------------------------------------------------------------
+// score, combo, hints, shuffle
+
+void GameLayer::updateScore(int count, int kind) {
+    score_ = ScoreRules::scoreAfterClear(score_, combo_, count, kind);
+    topBar_->setScore(score_);
+}
+
+void GameLayer::comboUp() {
+    if (comboFrozen_) return;
+    combo_ += 1;
+    comboWindow_ = ScoreRules::comboWindowAfterStep(combo_);
+    hintCountdown_ = kHintSeconds;
+    schedule(&GameLayer::hintTimer, 1.0f);
+    // The window waits until the settle that follows has landed.
+    unschedule(&GameLayer::comboTimer);
+    if (!isContinueOfferShowing()) playEffect(comboSound(combo_));
+    if (combo_ == ScoreRules::kAmazingCombo) startAmazingMode();
+}
+
+void GameLayer::startAmazingMode() {
+    pauseAllTimer();
+    engine::Node* caption = addCaption("pop_word_combo.png");
+    std::vector<engine::FiniteTimeAction*> steps = {engine::ScaleTo::create(0.1f, 2), engine::ScaleTo::create(0.1f, 1),
+                                                    engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.25f, 0)};
+    if (!UserInfo::sharedInfo()->getTutorialMode()) {
+        steps.push_back(engine::CallFuncN::create([this](engine::Node* node) { comboModeCallBack(node); }));
+    }
+    steps.push_back(engine::RemoveSelf::create());
+    caption->runAction(engine::Sequence::create(steps));
+
+    if (engine::Node* backdrop = getChildByTag(kComboBackdropTag)) {
+        backdrop->stopAllActions();
+        backdrop->setOpacity(0);
+        backdrop->setScale(1);
+        if (engine::Animate* frames = engine::Animate::create(amazingModeAnimation())) {
+            backdrop->runAction(engine::RepeatForever::create(frames));
+        }
+        backdrop->runAction(engine::FadeIn::create(1));
+    }
+}
+
+engine::Node* GameLayer::addCaption(const std::string& picture) {
+    const engine::Size window = windowSize();
+    engine::Node* caption = engine::Sprite::create(picture);
+    // Without its picture the caption still runs its timing, unseen.
+    if (!caption) caption = engine::Node::create();
+    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
+    caption->setScale(0);
+    caption->setPosition(window.width / 2, window.height / 2 + 100);
+    addChild(caption, kCaptionZOrder);
+    return caption;
+}
+
+void GameLayer::comboModeCallBack(engine::Node*) {
+    if (!isContinueOfferShowing() && !finishing_) restartAllTimer();
+}
+
+void GameLayer::comboTimer(float) {
+    comboWindow_ = ScoreRules::comboWindowAfterTick(comboWindow_);
+    if (comboWindow_ >= 0) return;
+    comboFrozen_ = false;
+    combo_ = 0;
+    unschedule(&GameLayer::comboTimer);
+    engine::Node* backdrop = getChildByTag(kComboBackdropTag);
+    if (backdrop && backdrop->getScale() > 0) {
+        backdrop->stopAllActions();
+        backdrop->runAction(engine::Sequence::create({engine::FadeOut::create(1), engine::ScaleTo::create(0, 0)}));
+    }
+}
+
+void GameLayer::comboBreak() {
+    if (combo_ < ScoreRules::kAmazingCombo) {
+        combo_ = 0;
+    } else {
+        comboFrozen_ = true;
+    }
+}
+
+void GameLayer::addScoreStar(int column, int row) {
+    const BoardLayout::StarPath path = boardLayout().scoreStarPath(column, row, windowSize().height);
+    const int stars = ScoreRules::scoreStarCount(combo_);
+    engine::Animation* animation = scoreStarAnimation();
+    for (int i = 0; i < stars; ++i) {
+        engine::Sprite* star = engine::Sprite::create();
+        if (!star) continue;
+        star->setContentSize(engine::Size(kStarSize, kStarSize));
+        star->setAnchorPoint(Vec2(0.5f, 0.5f));
+        star->setPosition(path.start);
+        if (engine::Animate* frames = engine::Animate::create(animation)) {
+            star->runAction(engine::RepeatForever::create(frames));
+        }
+        const engine::BezierConfig curve{path.control, path.control, path.target};
+        star->runAction(engine::Sequence::create({
+            engine::DelayTime::create(path.seconds / static_cast<float>(stars) * static_cast<float>(i)),
+            engine::BezierTo::create(path.seconds, curve),
+            engine::CallFuncN::create(&Pomble::deleteSpriteCallBack),
+        }));
+        addChild(star, kStarZOrder);
+    }
+}
+
+void GameLayer::hintTimer(float) {
+    hintCountdown_ -= 1;
+    if (hintCountdown_ >= 0) return;
+    const std::vector<int> hinted = BoardSearch::hintCells(*cells_);
+    // With nothing to hint the countdown stays below 0 and the next tick searches again.
+    if (hinted.empty()) return;
+    for (int tag : hinted) {
+        if (Pomble* piece = pieceAt(tag)) piece->hintAction();
+    }
+    hintCountdown_ = kHintSeconds;
+}
+
+bool GameLayer::ifNoMove() const { return BoardSearch::ifNoMove(*cells_); }
+
+void GameLayer::onNoMove(bool animated) {
+    keyboard_->setLocked(kShuffleLockSeconds);
+    pauseAllTimer();
+    setTouchEnabled(false);
+    if (!animated) {
+        noMoveCallBack(nullptr, false);
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.5f), engine::CallFuncN::create(this, &GameLayer::noMoveCallBack2)}));
+        return;
+    }
+    forEachPiece(&Pomble::noMoveAction1);
+    engine::Node* caption = addCaption(pictureInRequestLanguage("pop_word_nomove_%s.png"));
+    caption->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.1f, 2),
+        engine::ScaleTo::create(0.1f, 1),
+        engine::DelayTime::create(0.8f),
+        engine::CallFuncN::create([this](engine::Node* node) { noMoveCallBack(node, true); }),
+        engine::DelayTime::create(0.25f),
+        engine::ScaleTo::create(0.25f, 0),
+        engine::CallFuncN::create([this](engine::Node* node) { noMoveCallBack2(node); }),
+        engine::RemoveSelf::create(),
+    }));
+}
+
+void GameLayer::noMoveCallBack(engine::Node*, bool animated) {
+    if (!BoardSearch::shuffleUntilMove(*cells_, [this](int a, int b) { swapPieces(a, b); })) {
+        engine::log("GameLayer: no shuffle of these pieces makes a move; the board stays as it is");
+    }
+    if (animated) forEachPiece(&Pomble::noMoveAction2);
+}
+
+void GameLayer::swapPieces(int tagA, int tagB) {
+    if (tagA == tagB) return;
+    Pomble* a = pieceAt(tagA);
+    Pomble* b = pieceAt(tagB);
+    if (!a || !b) return;
+    a->setTag(tagB);
+    b->setTag(tagA);
+    const Vec2 place = a->getPosition();
+    a->setPosition(b->getPosition());
+    b->setPosition(place);
+    sequence_->piecesSwapped(tagA, tagB);
+}
+
+void GameLayer::noMoveCallBack2(engine::Node*) {
+    if (isContinueOfferShowing() || finishing_) return;
+    keyboard_->unlocked();
+    restartAllTimer();
+    setTouchEnabled(true);
+}
+
+void GameLayer::forEachPiece(void (Pomble::*action)()) {
+    for (int row = 0; row < boardSize_; ++row) {
+        for (int column = 0; column < boardSize_; ++column) {
+            if (Pomble* piece = pieceAt(BoardCells::tagOf(row, column))) (piece->*action)();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// the last seconds and time-up
+
+void GameLayer::showWarning() {
+    for (int tag = kFirstBorderTag; tag < kFirstBorderTag + 4; ++tag) {
+        if (engine::Node* border = getChildByTag(tag)) {
+            border->setScale(1);
+            border->setOpacity(0);
+        }
+    }
+}
+
+void GameLayer::hideWarning() {
+    for (int tag = kFirstBorderTag; tag < kFirstBorderTag + 4; ++tag) {
+        if (engine::Node* border = getChildByTag(tag)) {
+            border->setScale(0);
+            border->setOpacity(0);
+        }
+    }
+}
+
+void GameLayer::playWarningSound() {
+    if (!isSoundOn()) return;
+    engine::AudioEngine::getInstance()->playBackgroundMusic(kWarningMusic, false);
+    warningMusicStarted_ = true;
+}
+
+void GameLayer::pauseWarningSound() {
+    if (warningMusicStarted_ && isSoundOn()) engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void GameLayer::resumeWarningSound() {
+    if (warningMusicStarted_ && isSoundOn()) engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void GameLayer::onFinish() {
+    keyboard_->setLocked(kTimeUpLockSeconds);
+    pauseAllTimer();
+    setTouchLocked(kTimeUpLockSeconds);
+    finishing_ = true;
+    handOverAfterTimeUp();
+}
+
+void GameLayer::handOverAfterTimeUp() {
+    // Stub: the time-up caption, the final bonus, the continue offer and the end-of-game
+    // screen are not built yet. The game stays stopped with everything locked.
+    engine::log("GameLayer: time is up (score %d); the end of the game is not built yet", static_cast<int>(score_));
+}
+
+// ---------------------------------------------------------------------------------------
+// the delegates and the sky
+
+void GameLayer::TutorialLayerDidClickConfirmBtn() {
+    // Stub: the first-play tutorial script is not built yet.
+}
+
+void GameLayer::onTutorialMode() {
+    // Stub: the tutorial guide is not built yet; a game created in tutorial mode stays locked.
+    engine::log("GameLayer: the first-play tutorial is not built yet");
+}
+
+void GameLayer::routeTutorialKey(int) {
+    // Stub: the tutorial's key routing is not built yet; keys are ignored in tutorial mode.
+}
+
+void GameLayer::continueLayerDidClickClose() {
+    // Stub: the end of the game after the continue offer is not built yet.
+}
+
+void GameLayer::continueLayerDidBuyPressed() {
+    // Stub: the bought continue is not built yet.
+}
+
+void GameLayer::appDidBecomeActive() {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.0f), engine::CallFunc::create(this, &GameLayer::switchBackground)}));
+}
+
+void GameLayer::switchBackground() {
+    if (backdrop_) backdrop_->switchBackground();
+}
+
+void GameLayer::addBgStar() {
+    if (backdrop_) backdrop_->addBgStar();
+}
+
+void GameLayer::addBgCloud() {
+    if (backdrop_) backdrop_->addBgCloud();
+}
+
+bool GameLayer::isDay() const { return backdrop_ && backdrop_->isDay(); }
+
+void GameLayer::describe(std::ostream& out) const {
+    out << " score=" << static_cast<long>(score_) << " combo=" << combo_;
+    if (comboFrozen_) out << " frozen";
+    if (sequence_) out << " keyStep=" << sequence_->keyStep();
+    if (finishing_) out << " finishing";
+}

@@ -1,0 +1,34 @@
+#include "game/DirectGameStart.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/UserInfo.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "game/GameLayer.h"
+#include "game/GameRandom.h"
+
+engine::Scene* DirectGameStart::sceneFromEnvironment() { return sceneForValue(std::getenv(kEnvironmentVariable)); }
+
+engine::Scene* DirectGameStart::sceneForValue(const char* value) {
+    if (!value || !*value) return nullptr;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long seed = std::strtoul(value, &end, 10);
+    if (*end == '\0' && errno == 0 && *value != '-') {
+        GameRandom::setSeedForTesting(static_cast<unsigned>(seed));
+    }
+    // The first launch puts the profile into the tutorial; a game started directly is an
+    // ordinary one.
+    UserInfo::sharedInfo()->setTutorialMode(false);
+    GameLayer* game = GameLayer::create(kBoardSize, kGameSeconds);
+    if (!game) {
+        engine::log("DirectGameStart: the play screen could not be made");
+        return nullptr;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(game);
+    engine::log("DirectGameStart: a game of %d by %d, %d seconds", kBoardSize, kBoardSize, kGameSeconds);
+    return scene;
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
 #include "game/BoardSearch.h"
 #include "game/PauseLayer.h"
@@ -23,7 +25,19 @@ namespace {
 
 using game_testing::PlayScreenFixture;
 
-class GameLayerTest : public PlayScreenFixture {};
+class GameLayerTest : public PlayScreenFixture {
+protected:
+    // The score stars that have just left the centre of a cell.
+    int starsLeaving(int column, int row) const {
+        const engine::Vec2 start = game->boardLayout().scoreStarPath(column, row, 960).start;
+        int count = 0;
+        for (engine::Node* child : game->getChildren()) {
+            count += child->getZOrder() == 10 && child->getPosition() == start &&
+                     child->getContentSize() == engine::Size(104, 104);
+        }
+        return count;
+    }
+};
 
 // --- set-up ---
 
@@ -349,13 +363,19 @@ TEST_F(GameLayerTest, AmazingModeBeginsOnTheEighthStepOnly) {
     const int places[9][2] = {{0, 0}, {0, 3}, {0, 6}, {3, 0}, {3, 3}, {3, 6}, {6, 0}, {6, 3}, {6, 6}};
     for (const auto& p : places) bombs[std::to_string(p[0]) + "," + std::to_string(p[1])] = "B";
     setBoard(quietBoard(bombs));
-    for (int i = 0; i < 7; ++i) tapCell(places[i][0], places[i][1]);
+    for (int i = 0; i < 7; ++i) {
+        tapCell(places[i][0], places[i][1]);
+        // One frame after the tap the first star is flying; the others wait their turn.
+        EXPECT_EQ(starsLeaving(places[i][1], places[i][0]), ScoreRules::scoreStarCount(i + 1) - 1) << "combo " << i + 1;
+    }
+    EXPECT_EQ(starsLeaving(0, 0), 0) << "the first stars are on their way";
     EXPECT_EQ(game->getCombo(), 7);
     EXPECT_TRUE(clockRunning());
     EXPECT_EQ(game->getChildByTag(GameLayer::kComboBackdropTag)->getScale(), 0);
     float score = game->getScore();
     tapCell(6, 3);  // 6 pieces at combo 8: weight sum 19
     EXPECT_EQ(game->getCombo(), 8);
+    EXPECT_EQ(starsLeaving(3, 6), 4) << "five stars, one after the other";
     EXPECT_FLOAT_EQ(game->getScore(), score + 9120);
     EXPECT_FALSE(clockRunning()) << "the caption pauses the timers";
     EXPECT_EQ(game->getChildByTag(GameLayer::kComboBackdropTag)->getScale(), 1);
@@ -378,6 +398,13 @@ TEST_F(GameLayerTest, AmazingModeBeginsOnTheEighthStepOnly) {
     tapCell(3, 3);
     EXPECT_EQ(game->getCombo(), 9) << "a frozen combo takes no step";
     EXPECT_FLOAT_EQ(game->getScore(), score + 17955);
+
+    // The window lapses: no combo, and the amazing-mode backdrop fades out.
+    for (int frame = 0; frame < 6 * 60 && game->getCombo() != 0; ++frame) step();
+    EXPECT_EQ(game->getCombo(), 0);
+    EXPECT_FALSE(game->isComboFrozen());
+    run(1.1f);
+    EXPECT_EQ(game->getChildByTag(GameLayer::kComboBackdropTag)->getScale(), 0);
 }
 
 TEST_F(GameLayerTest, ComboLapsesThreeSecondsAfterTheLanding) {
@@ -632,6 +659,27 @@ TEST_F(GameLayerTest, TimeUpStopsTheGame) {
     EXPECT_FALSE(clockRunning());
     EXPECT_TRUE(game->getKeyboard()->isLocked());
     EXPECT_FALSE(game->isTouchEnabled());
+}
+
+TEST_F(GameLayerTest, SkySwitchesToNightOneSecondAfterTheAppComesBack) {
+    startGame();
+    ASSERT_TRUE(game->isDay());
+    std::tm evening = {};
+    evening.tm_year = 124;
+    evening.tm_mon = 5;
+    evening.tm_mday = 11;
+    evening.tm_hour = 20;
+    evening.tm_isdst = -1;
+    engine::WallClock::setFixed(std::mktime(&evening));
+    engine::NotificationCenter::getInstance()->postNotification("appdidbecomeactive");
+    run(0.9f);
+    EXPECT_TRUE(game->isDay());
+    run(0.2f);
+    EXPECT_FALSE(game->isDay());
+    auto* sky = dynamic_cast<engine::Sprite*>(game->getChildByTag(GameLayer::kBackdropTag));
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->getPictureName(), "landing_bg02_android.png");
+    EXPECT_EQ(game->getChildByTag(GameLayer::kCloudLayerTag), nullptr);
 }
 
 // --- sound ---

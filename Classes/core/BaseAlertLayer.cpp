@@ -13,7 +13,6 @@
 using namespace engine;
 
 namespace {
-constexpr uint8_t kDimAlpha = 140;
 constexpr float kTitleSize = 40;
 constexpr float kContentSize = 32;
 constexpr float kErrorCodeSize = 25;
@@ -34,16 +33,7 @@ BaseAlertLayer::~BaseAlertLayer() { delegate_ = nullptr; }
 
 bool BaseAlertLayer::init() {
     if (!Layer::init()) return false;
-    return addDimmedWindow() && addPopoutBox();
-}
-
-bool BaseAlertLayer::addDimmedWindow() {
-    Size window = Director::getInstance()->getWinSize();
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, kDimAlpha), window.width, window.height);
-    if (!dim) return false;
-    dim->setPosition(0, 0);
-    addChild(dim);
-    return true;
+    return CustomUtilities::addDimmedWindow(this) && addPopoutBox();
 }
 
 bool BaseAlertLayer::addPopoutBox() {

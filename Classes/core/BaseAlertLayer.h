@@ -63,7 +63,6 @@ protected:
     void onChoiceButtonClick(engine::Ref* sender);
 
 private:
-    bool addDimmedWindow();
     bool addPopoutBox();
     void addLabels(engine::Sprite* box);
     bool addCloseButton(engine::Sprite* box);

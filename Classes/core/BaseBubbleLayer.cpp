@@ -15,7 +15,6 @@
 using namespace engine;
 
 namespace {
-constexpr uint8_t kDimAlpha = 140;
 // The mascot's anchor sits above its centre, so it stands 0.11 of its height lower.
 const Vec2 kMascotAnchor(0.5f, 0.61f);
 const Vec2 kBubbleAnchor(0.25f, 0);
@@ -49,16 +48,7 @@ BaseBubbleLayer::~BaseBubbleLayer() { delegate_ = nullptr; }
 bool BaseBubbleLayer::initWithBubbleSize(BubbleSize /*size: one size only*/, const char* message,
                                          const char* buttonText) {
     if (!Layer::init()) return false;
-    return addDimmedWindow() && addMascot() && addBubble(message, buttonText);
-}
-
-bool BaseBubbleLayer::addDimmedWindow() {
-    Size window = Director::getInstance()->getWinSize();
-    LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, kDimAlpha), window.width, window.height);
-    if (!dim) return false;
-    dim->setPosition(0, 0);
-    addChild(dim);
-    return true;
+    return CustomUtilities::addDimmedWindow(this) && addMascot() && addBubble(message, buttonText);
 }
 
 bool BaseBubbleLayer::addMascot() {

@@ -48,7 +48,6 @@ public:
     void onEnter() override;
 
 private:
-    bool addDimmedWindow();
     bool addMascot();
     bool addBubble(const char* message, const char* buttonText);
     bool addButtons(engine::Sprite* bubble, const char* buttonText);

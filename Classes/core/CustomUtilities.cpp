@@ -7,6 +7,7 @@
 #include "core/Localization.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/LayerColor.h"
 
 namespace {
 constexpr float kTallWindowHeight = 1136;
@@ -44,4 +45,15 @@ BaseAlertLayer* CustomUtilities::noConnectionAlert(const char* code) {
     }
     alert->setPosition(0, 0);
     return alert;
+}
+
+bool CustomUtilities::addDimmedWindow(engine::Node* parent) {
+    constexpr uint8_t kDimAlpha = 140;
+    engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::LayerColor* dim =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimAlpha), window.width, window.height);
+    if (!dim || !parent) return false;
+    dim->setPosition(0, 0);
+    parent->addChild(dim);
+    return true;
 }

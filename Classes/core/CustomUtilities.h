@@ -26,6 +26,10 @@ public:
     // it at z-order 10000 and keeps its own buttons off until the box's close callback.
     static BaseAlertLayer* noConnectionAlert(const char* code);
 
+    // The black, 140-alpha shade over the whole window that popups put behind themselves;
+    // added to `parent` at (0, 0). False when it cannot be made.
+    static bool addDimmedWindow(engine::Node* parent);
+
 private:
     CustomUtilities() = default;
 };

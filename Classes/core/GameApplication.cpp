@@ -89,11 +89,12 @@ void GameApplication::applicationDidEnterBackground() {
 
 // The process ends only while the flag allows it and no social-network login is under way,
 // since the login's answer must find the process alive.
-void GameApplication::quitUnlessKeptAlive() {
-    if (store()->getInt(kShouldKillAndroidAppKey, 0) != 0 || AndroidBridge::isFacebookLoggingIn()) return;
+bool GameApplication::quitUnlessKeptAlive() {
+    if (store()->getInt(kShouldKillAndroidAppKey, 0) != 0 || AndroidBridge::isFacebookLoggingIn()) return false;
     store()->setInt(kShouldKillAndroidAppKey, 1);
     store()->flush();
     AndroidBridge::quitApp();
+    return true;
 }
 
 void GameApplication::applicationWillEnterForeground() { enterForegroundAction(); }

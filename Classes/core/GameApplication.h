@@ -34,11 +34,14 @@ public:
     void loginBonusLayerDidClickClose() override {}
 
     void enterForegroundAction();
+
+    // The kill rule: asks the Java side to end the process while "shouldKillAndroidApp" is
+    // 0 and no social-network login is under way, storing 1 first. True when it asked.
+    static bool quitUnlessKeptAlive();
     void resumeGameWithInfo(const char* userId);
 
 private:
     void setUpScreenGeometry();
     void runFirstScene();
-    void quitUnlessKeptAlive();
     void restartMusicIfWanted();
 };

@@ -1,11 +1,11 @@
 #include "core/KeyPadDelegate.h"
 
 #include "core/AndroidBridge.h"
+#include "core/GameApplication.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/Localization.h"
 #include "engine/Array.h"
 #include "engine/Director.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/String.h"
@@ -51,12 +51,5 @@ void KeyPadDelegate::horizontalButtonsAlertDidClickButton(engine::Node* button, 
 void KeyPadDelegate::quitOrSendAppToBackground() {
     // The app is quit once ever; from then on (or while a social-network login runs, which
     // a new process would lose) it only goes to the background.
-    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    if (store->getInt(kShouldKillAppKey, 0) == 0 && !AndroidBridge::isFacebookLoggingIn()) {
-        store->setInt(kShouldKillAppKey, 1);
-        store->flush();
-        AndroidBridge::quitApp();
-    } else {
-        AndroidBridge::appToBackground();
-    }
+    if (!GameApplication::quitUnlessKeptAlive()) AndroidBridge::appToBackground();
 }

@@ -17,7 +17,6 @@ public:
     static constexpr int kZOrderBackKeyAlert = 10001;
     static constexpr int kTagNoButton = 100;
     static constexpr int kTagYesButton = 101;
-    static constexpr const char* kShouldKillAppKey = "shouldKillAndroidApp";
     // The question stands over every other box (the update prompt has its buttons in the
     // same places), so its buttons are served first.
     static constexpr int kButtonsPriority = BaseAlertLayer::kButtonsPriority - 1;

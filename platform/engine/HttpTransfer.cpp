@@ -64,6 +64,10 @@ void setMethodAndBody(CURL* easy, const HttpTransfer::Order& order) {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             break;
         case HttpRequest::Method::Post:
+            // libcurl sends a request again when a reused connection dies before any
+            // answer; a POST (a purchase, a score) must never reach the server twice, so it
+            // always goes out on a connection of its own.
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, bodySize);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body);

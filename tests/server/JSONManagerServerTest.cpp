@@ -191,8 +191,7 @@ TEST_F(JSONManagerServerTest, EachFailureKindReachesItsCode) {
         {"status", "", "2001"},
         {"status", R"("http_status":503,"body":"x")", "2002"},
         {"raw", R"("http_status":404,"body":"{\"status\":1,\"message\":\"ok\"}")", "2001"},
-        // A connection that dies before any answer is tried once more on a fresh one.
-        {"drop", "", "2002", 2},
+        {"drop", "", "2002"},
         {"notjson", "", "2004"},
         {"wrongshape", R"("variant":"array")", "2004"},
         {"wrongshape", R"("variant":"status_string")", "2004"},
@@ -213,6 +212,22 @@ TEST_F(JSONManagerServerTest, EachFailureKindReachesItsCode) {
         EXPECT_EQ(delegate.calls[0].operation, "jsonManagerDidFail");
         EXPECT_EQ(delegate.calls[0].code, c.code);
     }
+}
+
+// A connection that dies before any answer must not make the client send the form again:
+// the server may already have applied it.
+TEST_F(JSONManagerServerTest, ADroppedConnectionNeverSendsTheFormTwice) {
+    RecordingDelegate delegate;
+    ASSERT_TRUE(loginAsGuest(delegate));
+    ASSERT_TRUE(sendAndWait([](JSONManager* m) { m->getFriendListWithInfo("10001"); }, delegate));
+    server().control(R"({"op":"clear_log"})");
+    ASSERT_TRUE(server().fault("/buyHeart", "drop"));
+    delegate.calls.clear();
+    ASSERT_TRUE(sendAndWait([](JSONManager* m) { m->buyHeartWithInfo("10001", "10", "15"); }, delegate));
+    server().control(R"({"op":"clear_faults"})");
+    EXPECT_EQ(server().log("/buyHeart").size(), 1u);
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_EQ(delegate.calls[0].code, "2002");
 }
 
 TEST_F(JSONManagerServerTest, ATimedOutTransferDeliversNoBodyAndSoFailsAsShort) {

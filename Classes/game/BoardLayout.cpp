@@ -30,7 +30,10 @@ BoardLayout::StarPath BoardLayout::scoreStarPath(int column, int row, float wind
     path.seconds = std::sqrt(dx * dx + dy * dy) / 400;
     const int midX = (x + targetX) / 2;
     const int midY = (y + targetY) / 2;
-    const double angle = std::atan(-static_cast<double>(std::abs(x - targetX)) / std::abs(targetY - y));
+    // A start on the target itself has no direction: the curve is then bent straight sideways.
+    const bool onTarget = x == targetX && y == targetY;
+    const double angle =
+        onTarget ? 0.0 : std::atan(-static_cast<double>(std::abs(x - targetX)) / std::abs(targetY - y));
     const double side = x <= targetX ? -1 : 1;
     path.control = {static_cast<float>(static_cast<int>(midX + side * 100 * std::cos(angle))),
                     static_cast<float>(static_cast<int>(midY + side * 100 * std::sin(angle)))};

@@ -59,6 +59,16 @@ TEST(BoardLayout, StarsBendLeftAndUpOrRightAndDown) {
     EXPECT_GT(right.control.x, midX2);
     EXPECT_LT(right.control.y, midY2);
     EXPECT_NEAR(std::hypot(right.control.x - midX2, right.control.y - midY2), 100, 1.5);
+
+    // A board placed so that a cell's centre is the target itself still gives a curve.
+    BoardLayout odd;
+    odd.position = {310 - 50, 920 - 50};
+    odd.size = {100, 100};
+    odd.n = 1;
+    const BoardLayout::StarPath still = odd.scoreStarPath(0, 0, 960);
+    EXPECT_EQ(still.start, still.target);
+    EXPECT_EQ(still.seconds, 0);
+    EXPECT_EQ(still.control, engine::Vec2(210, 920));
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "game/DirectGameStart.h"
+#include "game/GameLayer.h"
+#include "game/PauseLayer.h"
 #include "home/CompanyLogoLayer.h"
 #include "server/JSONManager.h"
 
@@ -33,10 +36,10 @@ bool screenIs(engine::Node* screen) {
 }
 
 bool isCompanyLogoScreen(engine::Node* screen) { return screenIs<CompanyLogoLayer>(screen); }
-bool isGameScreen(engine::Node*) { return false; }
+bool isGameScreen(engine::Node* screen) { return screenIs<GameLayer>(screen); }
 bool isLoadingScreen(engine::Node*) { return false; }
-bool isPauseScreen(engine::Node*) { return false; }
-void pushPauseBoardOfGame(engine::Node*) {}
+bool isPauseScreen(engine::Node* screen) { return screenIs<PauseLayer>(screen); }
+void pushPauseBoardOfGame(engine::Node* screen) { static_cast<GameLayer*>(screen)->pushToPauseScene(); }
 
 // The screens that play their own sound, or none, and want no landing music under them.
 bool screenKeepsMusicOff(engine::Node* screen) {
@@ -70,6 +73,10 @@ void GameApplication::setUpScreenGeometry() {
 }
 
 void GameApplication::runFirstScene() {
+    if (engine::Scene* game = DirectGameStart::sceneFromEnvironment()) {
+        engine::Director::getInstance()->runWithScene(game);
+        return;
+    }
     engine::Scene* scene = engine::Scene::create();
     if (CompanyLogoLayer* logo = CompanyLogoLayer::create()) scene->addChild(logo);
     engine::Director::getInstance()->runWithScene(scene);

@@ -26,6 +26,8 @@
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
+#include "game/GameLayer.h"
+#include "game/PauseLayer.h"
 #include "home/CompanyLogoLayer.h"
 #include "home/MainLayer.h"
 #include "server/JSONManager.h"
@@ -355,6 +357,32 @@ TEST_F(GameApplicationTest, LaunchRegistersTheBackKeyHandlerForTheWholeApp) {
     engine::Node* logo = director()->getRunningScene()->getChildren().front();
     engine::injectBackKey();
     EXPECT_NE(logo->getChildByTag(KeyPadDelegate::kTagBackKeyAlert), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Back from the background during a game: the game's own pause board covers it, and
+// neither the resume request nor the landing music starts.
+TEST_F(GameApplicationTest, TheForegroundDuringAGamePushesItsPauseBoard) {
+    SilentServer server;
+    JSONManager::setBaseURLForTesting(server.url(""));
+    UserInfo::sharedInfo()->setTutorialMode(false);
+    showScreen(GameLayer::create(7, 60));
+    goToTheBackground();
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    std::size_t before = client->getPendingCount();
+
+    app_.enterForegroundAction();
+    step(1, 0);
+
+    engine::Node* screen = director()->getRunningScene()->getChildren().front();
+    EXPECT_NE(dynamic_cast<PauseLayer*>(screen), nullptr);
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    EXPECT_EQ(client->getPendingCount(), before);
+    EXPECT_TRUE(musicPlayed().empty());
+    JSONManager::setBaseURLForTesting("");
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "core/CustomMenuItemSprite.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionFade.h"
@@ -53,10 +53,10 @@ int digitOf(float score, int power) {
     return static_cast<int>(static_cast<long long>(score / std::pow(10.0, power)) % 10);
 }
 
-engine::MenuItemSprite* breathingButton(const char* picture, TopBar* bar, void (TopBar::*handler)(engine::Ref*)) {
+CustomMenuItemSprite* breathingButton(const char* picture, TopBar* bar, void (TopBar::*handler)(engine::Ref*)) {
     engine::Sprite* normal = engine::Sprite::create(picture);
     if (!normal) return nullptr;
-    auto* button = engine::MenuItemSprite::create(normal, nullptr, bar, handler);
+    auto* button = CustomMenuItemSprite::create(normal, nullptr, bar, handler);
     if (!button) return nullptr;
     button->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::ScaleTo::create(0.5f, 0.95f, 1.05f), engine::ScaleTo::create(0.5f, 1.05f, 0.95f)})));

@@ -1,11 +1,16 @@
 #include "server/AnswerReader.h"
 
+#include "server/NestingCappedHandler.h"
 #include "server/RapidJsonDocument.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +51,34 @@ FieldRule renamed(const char* answerKey, const char* outputKey, FieldType type) 
     return {answerKey, std::strlen(answerKey), outputKey, type};
 }
 
-using Rules = std::vector<FieldRule>;
+// A record format: its fields in the order the server sends them, which is the order they
+// are looked for in, and the order of their output keys, which is the order they are stored
+// in, so that each one lands at the end of the record's sorted entries.
+class Rules {
+public:
+    Rules(std::initializer_list<FieldRule> fields) : fields_(fields) { sortOutputOrder(); }
+    template <class Iterator>
+    Rules(Iterator first, Iterator last) : fields_(first, last) {
+        sortOutputOrder();
+    }
+
+    std::size_t size() const { return fields_.size(); }
+    const FieldRule& operator[](std::size_t index) const { return fields_[index]; }
+    std::vector<FieldRule>::const_iterator begin() const { return fields_.begin(); }
+    std::vector<FieldRule>::const_iterator end() const { return fields_.end(); }
+    const std::vector<std::size_t>& outputOrder() const { return outputOrder_; }
+
+private:
+    void sortOutputOrder() {
+        outputOrder_.resize(fields_.size());
+        for (std::size_t i = 0; i < fields_.size(); ++i) outputOrder_[i] = i;
+        std::sort(outputOrder_.begin(), outputOrder_.end(),
+                  [this](std::size_t a, std::size_t b) { return fields_[a].outputKey < fields_[b].outputKey; });
+    }
+
+    std::vector<FieldRule> fields_;
+    std::vector<std::size_t> outputOrder_;
+};
 constexpr FieldType kText = FieldType::Text;
 constexpr FieldType kInteger = FieldType::Integer;
 
@@ -204,16 +236,30 @@ bool keyIs(const Value& name, const char* key, std::size_t keyLength) {
     return name.GetStringLength() == keyLength && std::memcmp(name.GetString(), key, keyLength) == 0;
 }
 
+bool matchField(const Value::Member& m, const Rules& rules, std::size_t i, const Value** found) {
+    if (found[i] || !keyIs(m.name, rules[i].answerKey, rules[i].answerKeyLength)) return false;
+    found[i] = &m.value;
+    return true;
+}
+
 // The first member under each rule's key, found in one pass over the object (a repeated
-// key counts once, in its first place); false when any of them is missing.
+// key counts once, in its first place); false when any of them is missing. Each member is
+// first tried against the rule after the last one matched, since the server sends the
+// fields in the rules' order.
 bool findFields(const Value& object, const Rules& rules, const Value** found) {
     if (rules.size() > kMaxRules) return false;
     std::size_t missing = rules.size();
+    std::size_t expected = 0;
     for (auto m = object.MemberBegin(); m != object.MemberEnd() && missing > 0; ++m) {
+        if (expected < rules.size() && matchField(*m, rules, expected, found)) {
+            --missing;
+            ++expected;
+            continue;
+        }
         for (std::size_t i = 0; i < rules.size(); ++i) {
-            if (!found[i] && keyIs(m->name, rules[i].answerKey, rules[i].answerKeyLength)) {
-                found[i] = &m->value;
+            if (matchField(*m, rules, i, found)) {
                 --missing;
+                expected = i + 1;
                 break;
             }
         }
@@ -221,15 +267,25 @@ bool findFields(const Value& object, const Rules& rules, const Value** found) {
     return missing == 0;
 }
 
-bool copyFields(const Value& object, const Rules& rules, engine::Dictionary* into) {
-    const Value* found[kMaxRules] = {};
+void releaseAll(engine::Ref** objects, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) engine::safeRelease(objects[i]);
+}
+
+// `found` (kMaxRules entries, all null) is left holding the values read.
+bool copyFields(const Value& object, const Rules& rules, const Value** found, engine::Dictionary* into) {
     if (!findFields(object, rules, found)) return false;
-    into->reserve(into->count() + rules.size());
+    engine::Ref* converted[kMaxRules] = {};
     for (std::size_t i = 0; i < rules.size(); ++i) {
-        engine::Ref* converted = newFieldValue(*found[i], rules[i].type);
-        if (!converted) return false;
-        into->setObject(converted, rules[i].outputKey);
-        converted->release();
+        converted[i] = newFieldValue(*found[i], rules[i].type);
+        if (!converted[i]) {
+            releaseAll(converted, i);
+            return false;
+        }
+    }
+    into->reserve(into->count() + rules.size());
+    for (std::size_t i : rules.outputOrder()) {
+        into->setObject(converted[i], rules[i].outputKey);
+        converted[i]->release();
     }
     return true;
 }
@@ -238,7 +294,8 @@ bool copyFields(const Value& object, const Rules& rules, engine::Dictionary* int
 bool copyOptionalObject(const Value& root, const char* key, const Rules& rules, engine::Dictionary* into) {
     const Value* object = member(root, key);
     if (!object || !object->IsObject()) return true;
-    return copyFields(*object, rules, into);
+    const Value* found[kMaxRules] = {};
+    return copyFields(*object, rules, found, into);
 }
 
 // One record per element that is an object; other elements are skipped, and a missing
@@ -249,7 +306,8 @@ bool appendRecords(const Value& root, const char* listKey, const Rules& rules, e
     for (const Value& element : list->GetArray()) {
         if (!element.IsObject()) continue;
         auto* record = new engine::Dictionary();
-        bool complete = copyFields(element, rules, record);
+        const Value* found[kMaxRules] = {};
+        bool complete = copyFields(element, rules, found, record);
         if (complete) into->addObject(record);
         record->release();
         if (!complete) return false;
@@ -259,13 +317,51 @@ bool appendRecords(const Value& root, const char* listKey, const Rules& rules, e
 
 // --- the parts every answer shares ---
 
-// The iterative parser keeps deeply nested input off the call stack.
-bool parseObject(rapidjson::Document& document, const char* body, std::size_t length) {
+// The answer's text parsed in place: a private copy of the body, which the document's
+// texts point into, so no text is copied twice.
+struct ParsedAnswer {
+    std::unique_ptr<char[]> text;
+    rapidjson::Document document;
+};
+
+// Answers nest three levels; deeper input is read by the iterative parser, which keeps any
+// nesting off the call stack.
+constexpr std::size_t kMaxRecursiveDepth = 32;
+
+void copyText(ParsedAnswer& answer, const char* body, std::size_t length) {
+    std::memcpy(answer.text.get(), body, length);
+    answer.text[length] = '\0';
+}
+
+bool parseRecursively(ParsedAnswer& answer, bool& tooDeep) {
+    bool parsed = false;
+    auto generator = [&](rapidjson::Document& document) {
+        NestingCappedHandler handler(document, kMaxRecursiveDepth);
+        rapidjson::InsituStringStream stream(answer.text.get());
+        rapidjson::Reader reader;
+        parsed = !reader.Parse<rapidjson::kParseInsituFlag>(stream, handler).IsError();
+        tooDeep = handler.tooDeep();
+        return parsed;
+    };
+    answer.document.Populate(generator);
+    return parsed;
+}
+
+bool parseObject(ParsedAnswer& answer, const char* body, std::size_t length) {
     if (!body) return false;
     const void* firstZero = std::memchr(body, '\0', length);
     if (firstZero) length = static_cast<std::size_t>(static_cast<const char*>(firstZero) - body);
-    document.Parse<rapidjson::kParseIterativeFlag>(body, length);
-    return !document.HasParseError() && document.IsObject();
+    answer.text.reset(new char[length + 1]);
+    copyText(answer, body, length);
+    bool tooDeep = false;
+    if (!parseRecursively(answer, tooDeep)) {
+        if (!tooDeep) return false;
+        // The stopped parse has already changed the copy in place.
+        copyText(answer, body, length);
+        answer.document.ParseInsitu<rapidjson::kParseIterativeFlag>(answer.text.get());
+        if (answer.document.HasParseError()) return false;
+    }
+    return answer.document.IsObject();
 }
 
 bool readStatus(const Value& root, int& status) {
@@ -297,26 +393,62 @@ AnswerContents listRefusal(const Value& root, int status) {
 // Equal scores have always ended in the reverse of their answer order (each record went in
 // front of the first one placed whose score was not higher); ordering by score and then
 // by answer position, both descending, gives the same order without a quadratic insertion.
-engine::Array* sortedByScore(const engine::Array* friends) {
-    struct Entry {
-        long long score;
-        std::size_t position;
-        engine::Ref* record;
-    };
-    static const std::string kScore = "score";
-    std::vector<Entry> entries;
-    entries.reserve(friends->count());
-    for (engine::Ref* record : *friends) {
-        auto* score = static_cast<engine::Dictionary*>(record)->objectForKeyAs<engine::Integer>(kScore);
-        entries.push_back({score ? score->getValue() : 0, entries.size(), record});
+// Both go into one integer per record, so the sort compares plain integers.
+std::uint64_t sortKey(int score, std::size_t position) {
+    auto biasedScore = static_cast<std::uint64_t>(static_cast<std::uint32_t>(score) ^ 0x80000000u);
+    return (biasedScore << 32) | static_cast<std::uint32_t>(position);
+}
+
+// The friends, each with its "score" field as read from the answer (an integer, checked).
+class FriendRecords {
+public:
+    ~FriendRecords() {
+        for (engine::Dictionary* record : records_) record->release();
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.score != b.score) return a.score > b.score;
-        return a.position > b.position;
-    });
-    engine::Array* sorted = engine::Array::create();
-    for (const Entry& entry : entries) sorted->addObject(entry.record);
-    return sorted;
+
+    // Takes over the caller's reference.
+    void add(engine::Dictionary* record, int score) {
+        keys_.push_back(sortKey(score, records_.size()));
+        records_.push_back(record);
+    }
+
+    engine::Array* sortedByScore() {
+        std::sort(keys_.begin(), keys_.end(), std::greater<std::uint64_t>());
+        engine::Array* sorted = engine::Array::create();
+        sorted->reserve(records_.size());
+        for (std::uint64_t key : keys_) sorted->addObject(records_[static_cast<std::uint32_t>(key)]);
+        return sorted;
+    }
+
+private:
+    std::vector<std::uint64_t> keys_;
+    std::vector<engine::Dictionary*> records_;
+};
+
+std::size_t scoreField(const Rules& rules) {
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        if (rules[i].outputKey == "score") return i;
+    }
+    return rules.size();
+}
+
+// Like appendRecords, for the friends of the friend list.
+bool readFriends(const Value& root, FriendRecords& into) {
+    const Rules& rules = friendRules();
+    static const std::size_t kScore = scoreField(rules);
+    const Value* list = member(root, "fbFriendList");
+    if (!list || !list->IsArray()) return true;
+    for (const Value& element : list->GetArray()) {
+        if (!element.IsObject()) continue;
+        auto* record = new engine::Dictionary();
+        const Value* found[kMaxRules] = {};
+        if (!copyFields(element, rules, found, record)) {
+            record->release();
+            return false;
+        }
+        into.add(record, found[kScore]->GetInt());
+    }
+    return true;
 }
 
 }  // namespace
@@ -338,9 +470,10 @@ AnswerContents AnswerReader::read(RequestKind kind, const char* body, std::size_
 }
 
 AnswerContents AnswerReader::readResumeGame(const char* body, std::size_t length) {
-    rapidjson::Document document;
+    ParsedAnswer parsed;
     int status = 0;
-    if (!parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    if (!parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    const rapidjson::Document& document = parsed.document;
     AnswerContents contents;
     if (status != 1) {
         contents.message = readMessage(document);
@@ -359,9 +492,10 @@ AnswerContents AnswerReader::readResumeGame(const char* body, std::size_t length
 }
 
 AnswerContents AnswerReader::readLogin(const char* body, std::size_t length) {
-    rapidjson::Document document;
+    ParsedAnswer parsed;
     int status = 0;
-    if (!parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    if (!parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    const rapidjson::Document& document = parsed.document;
     AnswerContents contents;
     engine::Dictionary* answer = engine::Dictionary::create();
     answer->setObject(engine::Integer::create(status), "status");
@@ -378,9 +512,10 @@ AnswerContents AnswerReader::readLogin(const char* body, std::size_t length) {
 }
 
 AnswerContents AnswerReader::readSimpleStatus(const char* body, std::size_t length) {
-    rapidjson::Document document;
+    ParsedAnswer parsed;
     int status = 0;
-    if (!parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    if (!parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    const rapidjson::Document& document = parsed.document;
     engine::String* message = readMessage(document);
     if (!message) return unreadable();
     AnswerContents contents;
@@ -392,30 +527,32 @@ AnswerContents AnswerReader::readSimpleStatus(const char* body, std::size_t leng
 }
 
 AnswerContents AnswerReader::readFriendList(const char* body, std::size_t length) {
-    rapidjson::Document document;
+    ParsedAnswer parsed;
     int status = 0;
-    if (!parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    if (!parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    const rapidjson::Document& document = parsed.document;
     if (status != 1) return listRefusal(document, status);
 
-    engine::Array* friends = engine::Array::create();
+    FriendRecords friends;
     AnswerContents contents;
     contents.system = engine::Dictionary::create();
     contents.messages = engine::Array::create();
-    if (!appendRecords(document, "fbFriendList", friendRules(), friends) ||
+    if (!readFriends(document, friends) ||
         !copyOptionalObject(document, "system", systemRules(), contents.system.get()) ||
         !appendRecords(document, "responseMsgList", messageRules(), contents.messages.get())) {
         return unreadable();
     }
-    contents.records = sortedByScore(friends);
+    contents.records = friends.sortedByScore();
     contents.readable = true;
     return contents;
 }
 
 AnswerContents AnswerReader::readList(RequestKind kind, const char* body, std::size_t length) {
     const ListFormat* format = listFormat(kind);
-    rapidjson::Document document;
+    ParsedAnswer parsed;
     int status = 0;
-    if (!format || !parseObject(document, body, length) || !readStatus(document, status)) return unreadable();
+    if (!format || !parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    const rapidjson::Document& document = parsed.document;
     if (status != 1) return listRefusal(document, status);
 
     AnswerContents contents;

@@ -15,6 +15,7 @@ public:
 
     std::size_t count() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
+    void reserve(std::size_t objects) { items_.reserve(objects); }
     // nullptr when index is out of range.
     Ref* objectAtIndex(std::size_t index) const;
     template <class T>

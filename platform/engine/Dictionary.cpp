@@ -27,6 +27,11 @@ void Dictionary::setObject(Ref* object, const std::string& key) {
         return;
     }
     object->retain();
+    // Records are mostly filled in key order; then each key goes at the end.
+    if (items_.empty() || items_.back().first < key) {
+        items_.emplace_back(key, object);
+        return;
+    }
     auto it = lowerBound(key);
     if (it != items_.end() && it->first == key) {
         Ref* old = it->second;

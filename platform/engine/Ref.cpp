@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// Counting live objects is a debugging aid for the tests' balance checks; release builds,
+// where every object creation counts, leave it out.
+#ifndef NDEBUG
 namespace {
 std::atomic<long> gLiveRefs{0};
 }
@@ -14,6 +17,13 @@ Ref::Ref() { ++gLiveRefs; }
 Ref::~Ref() { --gLiveRefs; }
 
 long Ref::liveCount() { return gLiveRefs.load(); }
+#else
+Ref::Ref() = default;
+
+Ref::~Ref() = default;
+
+long Ref::liveCount() { return 0; }
+#endif
 
 void Ref::retain() {
     assert(refs_ > 0 && "retain of a released object");

@@ -20,7 +20,8 @@ public:
     Ref* autorelease();
     unsigned referenceCount() const { return refs_; }
 
-    // Number of live Ref objects in the process; the tests use it to prove balance.
+    // Number of live Ref objects in the process; the tests use it to prove balance. Only
+    // debug builds count (release builds answer 0).
     static long liveCount();
 
 protected:

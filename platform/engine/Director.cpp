@@ -1,5 +1,7 @@
 #include "engine/Director.h"
 
+#include <algorithm>
+
 #include "engine/ActionManager.h"
 #include "engine/AnimationCache.h"
 #include "engine/KeypadDispatcher.h"
@@ -81,6 +83,10 @@ void Director::popScene() {
 void Director::switchToNextScene() {
     Scene* incoming = next_;
     next_ = nullptr;
+    if (incoming == running_) return;  // a push and a pop in one pass cancel out
+    // Several requests may have come in one pass, so their order does not decide: the
+    // outgoing scene ends exactly when the stack no longer holds it.
+    sendCleanupToScene_ = running_ && std::find(stack_.begin(), stack_.end(), running_) == stack_.end();
     bool incomingIsTransition = incoming->isTransition();
     // A transition runs the stage calls of the scenes it joins itself.
     if (running_ && !incomingIsTransition) {

@@ -13,6 +13,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/DumpText.h"
+#include "engine/RefPtr.h"
 
 namespace engine {
 
@@ -22,6 +23,12 @@ unsigned long gNextArrival = 1;
 bool drawsBefore(const Node* a, const Node* b) {
     if (a->getZOrder() != b->getZOrder()) return a->getZOrder() < b->getZOrder();
     return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+// The children as they are now, each held for the walk: a stage call may remove a sibling,
+// which would otherwise die under the walk.
+std::vector<RefPtr<Node>> heldCopy(const std::vector<Node*>& children) {
+    return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
 
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
@@ -68,7 +75,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     RefHolder hold(child);
-    if (running_) {
+    // The child's own state decides: in the middle of this node's onEnter or onExit, the
+    // children are not yet (or no longer) where this node is.
+    if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -90,8 +99,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> old = children_;
-    for (Node* child : old) removeChild(child, cleanup);
+    for (const RefPtr<Node>& child : heldCopy(children_)) removeChild(child.get(), cleanup);
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -223,33 +231,34 @@ void Node::setUserObject(Ref* object) {
 
 void Node::onEnter() {
     running_ = true;
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->onEnter();
+    for (const RefPtr<Node>& child : heldCopy(getChildren()))
+        if (child->parent_ == this) child->onEnter();
     resumeSchedulerAndActions();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->onEnterTransitionDidFinish();
+    for (const RefPtr<Node>& child : heldCopy(getChildren()))
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->onExitTransitionDidStart();
+    for (const RefPtr<Node>& child : heldCopy(getChildren()))
+        if (child->parent_ == this) child->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     running_ = false;
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->onExit();
+    // A child removed meanwhile has left the stage already.
+    for (const RefPtr<Node>& child : heldCopy(getChildren()))
+        if (child->running_) child->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<Node*> children = getChildren();
-    for (Node* child : children) child->cleanup();
+    for (const RefPtr<Node>& child : heldCopy(getChildren()))
+        if (child->parent_ == this) child->cleanup();
 }
 
 // --- actions ---

@@ -156,9 +156,9 @@ std::size_t Scheduler::timerCount() const {
 }
 
 void Scheduler::runUpdates(float dt) {
-    const std::size_t count = updates_.size();
-    for (std::size_t i = 0; i < count && i < updates_.size(); ++i) {
-        std::shared_ptr<Update> update = updates_[i];
+    // A copy: a callback may insert ahead of the current entry or compact the list.
+    const std::vector<std::shared_ptr<Update>> updates = updates_;
+    for (const std::shared_ptr<Update>& update : updates) {
         if (!update->alive || update->fresh || isTargetPaused(update->target)) continue;
         RefHolder hold(update->target);
         update->callback(dt);
@@ -166,9 +166,9 @@ void Scheduler::runUpdates(float dt) {
 }
 
 void Scheduler::runTimers(float dt) {
-    const std::size_t count = timers_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<Timer> timer = timers_[i];
+    // A copy: a callback may end every timer (a reset) and so compact the list.
+    const std::vector<std::shared_ptr<Timer>> timers = timers_;
+    for (const std::shared_ptr<Timer>& timer : timers) {
         if (!timer->alive || timer->fresh || isTargetPaused(timer->target)) continue;
         RefHolder hold(timer->target);
         timer->elapsed += dt;
@@ -184,6 +184,10 @@ void Scheduler::runTimers(float dt) {
             timer->delayDone = true;
             fire(timer->delay);
             if (!timer->alive) continue;
+            if (timer->interval <= 0) {  // an every-pass timer has had this pass's firing
+                timer->elapsed = 0;
+                continue;
+            }
         }
         if (timer->interval <= 0) {
             double passed = timer->elapsed;

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 #include "support/EngineFixture.h"
@@ -132,6 +133,49 @@ TEST_F(DirectorTest, ResetFreesTheScenes) {
     director()->reset();
     EXPECT_EQ(Ref::liveCount(), before - 1);  // only the fixture's view is gone too
     SetUp();
+}
+
+// Several scene changes asked for in one pass: the scene that was running is cleaned up
+// exactly when the stack no longer holds it, whatever order the requests came in.
+TEST_F(DirectorTest, SceneChangesInOnePassCleanUpOnlyWhatLeftTheStack) {
+    enum Request { kPush, kPop, kReplace };
+    struct Case {
+        const char* name;
+        std::vector<Request> requests;
+        bool gameStaysOnStack;
+    } cases[] = {
+        {"push then pop", {kPush, kPop}, true},
+        {"push then replace", {kPush, kReplace}, true},
+        {"replace then push", {kReplace, kPush}, false},
+        {"pop then push", {kPop, kPush}, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        director()->runWithScene(Scene::create());  // something to pop back to
+        RefPtr<Scene> game = Scene::create();
+        RefPtr<Counter> counter = Counter::create();
+        game->addChild(counter.get());
+        counter->schedule(&Counter::tick, 0);
+        director()->pushScene(game.get());
+        step();
+        for (Request request : c.requests) {
+            if (request == kPush) director()->pushScene(Scene::create());
+            if (request == kPop) director()->popScene();
+            if (request == kReplace) director()->replaceScene(Scene::create());
+        }
+        step();
+        EXPECT_EQ(counter->isScheduled(&Counter::tick), c.gameStaysOnStack) << c.name;
+        if (director()->getRunningScene() != game.get()) {
+            director()->popScene();
+            step();
+        }
+        if (c.gameStaysOnStack) {
+            EXPECT_EQ(director()->getRunningScene(), game.get()) << c.name;
+            int ticks = counter->ticks;
+            step();
+            EXPECT_EQ(counter->ticks, ticks + 1) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/Layer.h"
 #include "engine/LayerColor.h"
 #include "engine/Node.h"
+#include "engine/RefPtr.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -172,6 +173,73 @@ TEST_F(NodeTest, NodesAreFreedWhenTheTreeGoes) {
         step();
     }
     EXPECT_EQ(Ref::liveCount(), before);
+}
+
+class HookedNode : public Node {
+public:
+    static HookedNode* create() { return createAutoreleased<HookedNode>(); }
+    void onEnter() override {
+        Node::onEnter();
+        if (enterHook) enterHook();
+    }
+    void onExit() override {
+        if (exitHook) exitHook();
+        Node::onExit();
+    }
+    void cleanup() override {
+        if (cleanupHook) cleanupHook();
+        Node::cleanup();
+    }
+    std::function<void()> enterHook, exitHook, cleanupHook;
+};
+
+// A sibling removed from inside a stage call is held by its parent alone, so it dies at once:
+// the parent's walk over its children must neither touch it afterwards nor bring it back.
+TEST_F(NodeTest, AStageCallMayRemoveASibling) {
+    enum Hook { kEnter, kExit, kCleanup };
+    for (Hook hook : {kEnter, kExit, kCleanup}) {
+        SetUp();
+        Scene* scene = runScene();
+        long before = Ref::liveCount();
+        RefPtr<Node> parent = Node::create();
+        HookedNode* remover = HookedNode::create();
+        Node* sibling = Node::create();
+        parent->addChild(remover, 0);
+        parent->addChild(sibling, 1);
+        std::function<void()> removeSibling = [p = parent.get(), sibling] { p->removeChild(sibling); };
+        if (hook == kEnter) remover->enterHook = removeSibling;
+        if (hook == kExit) remover->exitHook = removeSibling;
+        if (hook == kCleanup) remover->cleanupHook = removeSibling;
+        scene->addChild(parent.get());
+        step();  // drains the pool: the sibling now lives through its parent only
+        parent->removeFromParentAndCleanup(true);
+        EXPECT_EQ(parent->getChildrenCount(), 1u) << hook;
+        parent.reset();
+        step();
+        EXPECT_EQ(Ref::liveCount(), before) << hook;
+    }
+}
+
+TEST_F(NodeTest, ARemovedSiblingLeavesTheStageOnce) {
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    HookedNode* remover = HookedNode::create();
+    RefPtr<StageProbe> sibling = StageProbe::create(&log, "sibling");
+    parent->addChild(remover, 0);
+    parent->addChild(sibling.get(), 1);
+    remover->enterHook = [parent, &sibling] { parent->removeChild(sibling.get()); };
+    scene->addChild(parent);
+    EXPECT_FALSE(sibling->isRunning());
+    EXPECT_EQ(sibling->getParent(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"cleanup sibling"}));  // it never entered
+
+    log.clear();
+    remover->enterHook = nullptr;
+    parent->addChild(sibling.get(), 1);
+    remover->exitHook = [parent, &sibling] { parent->removeChild(sibling.get()); };
+    parent->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(sibling->isRunning());
+    EXPECT_EQ(log, (std::vector<std::string>{"enter sibling", "exit sibling", "cleanup sibling"}));
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ TEST_F(SchedulerTest, IntervalFiresOnTheExpectedFrames) {
         {0, 0, 3.0f, 600, 1},
         {0, Scheduler::kRepeatForever, 0, 10, 10},    // every pass
         {1.0f, Scheduler::kRepeatForever, 0.5f, 90, 2}, // at 0.5 s, then 1.5 s
+        {0, Scheduler::kRepeatForever, 0.5f, 30, 1},  // the delay's pass fires once, not twice
+        {0, Scheduler::kRepeatForever, 0.5f, 32, 3},  // then every pass
+        {0, 2, 0.5f, 31, 2},
+        {0, 2, 0.5f, 90, 3},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -147,6 +151,57 @@ TEST_F(SchedulerTest, PerFrameUpdatesRunInPriorityOrder) {
     EXPECT_EQ(order, (std::vector<int>{-1, 5}));
     s->unscheduleUpdate(a);
     s->unscheduleUpdate(b);
+}
+
+class Updater : public Node {
+public:
+    static Updater* create() { return createAutoreleased<Updater>(); }
+    void update(float) override {
+        ++updates;
+        if (onUpdate) onUpdate();
+    }
+    int updates = 0;
+    std::function<void()> onUpdate;
+};
+
+TEST_F(SchedulerTest, AnUpdateScheduledAheadDuringAPassDoesNotRerunTheCurrentOne) {
+    Scene* scene = runScene();
+    Updater* current = Updater::create();
+    Updater* ahead = Updater::create();
+    scene->addChild(current);
+    scene->addChild(ahead);
+    current->scheduleUpdate(0);
+    current->onUpdate = [&] {
+        if (current->updates == 1) ahead->scheduleUpdate(-1);
+    };
+    step();
+    EXPECT_EQ(current->updates, 1);
+    EXPECT_EQ(ahead->updates, 0);
+    step();
+    EXPECT_EQ(current->updates, 2);
+    EXPECT_EQ(ahead->updates, 1);
+}
+
+TEST_F(SchedulerTest, ACallbackMayEndEverythingInThePass) {
+    struct Case {
+        const char* name;
+        std::function<void()> endAll;
+    } cases[] = {
+        {"reset", [] { director()->reset(); }},
+        {"unscheduleAll", [] { director()->getScheduler()->unscheduleAll(); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Ticker* first = addTicker();
+        Ticker* second = addTicker();
+        first->schedule(&Ticker::tick, 0);
+        second->schedule(&Ticker::tick, 0);
+        first->onTick = c.endAll;
+        step();
+        EXPECT_EQ(director()->getScheduler()->timerCount(), 0u) << c.name;
+        step();
+    }
+    SetUp();
 }
 
 }  // namespace

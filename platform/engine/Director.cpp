@@ -71,7 +71,8 @@ void Director::popScene() {
             running_->onExitTransitionDidStart();
             running_->onExit();
             running_->cleanup();
-            running_->release();
+            // A handler of that scene may be what popped it: let it finish on a live tree.
+            running_->autorelease();
             running_ = nullptr;
         }
         return;

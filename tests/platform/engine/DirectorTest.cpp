@@ -179,3 +179,32 @@ TEST_F(DirectorTest, SceneChangesInOnePassCleanUpOnlyWhatLeftTheStack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last scene popped from inside one of its own handlers stays alive until the pass
+// ends, so the handler can finish.
+class PoppingNode : public engine::Node {
+public:
+    static PoppingNode* create() { return engine::createAutoreleased<PoppingNode>(); }
+    void popAndTouch(float) {
+        engine::Director::getInstance()->popScene();
+        touchedAfterPop = getParent() != nullptr && getParent()->getChildrenCount() == 1;
+    }
+    bool touchedAfterPop = false;
+};
+
+class DirectorPopTest : public testing_support::EngineFixture {};
+
+TEST_F(DirectorPopTest, PoppingTheLastSceneFromItsOwnHandlerIsSafe) {
+    engine::Scene* scene = runScene();
+    PoppingNode* node = PoppingNode::create();
+    scene->addChild(node);
+    engine::RefPtr<PoppingNode> keep(node);
+    node->scheduleOnce(&PoppingNode::popAndTouch, 0);
+    step(1);
+    EXPECT_TRUE(node->touchedAfterPop);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+}
+
+}  // namespace

@@ -131,7 +131,6 @@ void GameApplication::restartMusicIfWanted() {
         audio->playBackgroundMusic(kBackgroundMusic, true);
 }
 
-// The library has no game-server client yet: the request has nowhere to go.
 void GameApplication::resumeGameWithInfo(const char* userId) {
     // The request is not kept: the application lives as long as the process, and the HTTP
     // request holds the request object until its answer has been handled.

@@ -386,3 +386,92 @@ TEST_F(GameApplicationTest, TheForegroundDuringAGamePushesItsPauseBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// Back from the background while the pause board covers a game: the board is a screen of
+// the app like any other for the resume request, but the landing music must not start under
+// the game it pauses.
+TEST_F(GameApplicationTest, TheForegroundOverThePauseBoardSendsTheResumeRequestButKeepsTheMusicOff) {
+    SilentServer server;
+    JSONManager::setBaseURLForTesting(server.url(""));
+    UserInfo::sharedInfo()->setTutorialMode(false);
+    showScreen(GameLayer::create(7, 60));
+    goToTheBackground();
+    app_.enterForegroundAction();
+    step(1, 0);
+    ASSERT_NE(dynamic_cast<PauseLayer*>(director()->getRunningScene()->getChildren().front()), nullptr);
+    ASSERT_TRUE(UserInfo::sharedInfo()->isBackgroundMusicPlaying());
+
+    goToTheBackground();
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    std::size_t before = client->getPendingCount();
+    app_.enterForegroundAction();
+    step(1, 0);
+
+    EXPECT_EQ(client->getPendingCount() - before, 1u);
+    EXPECT_TRUE(musicPlayed().empty());
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    // Still the one board over the one game: nothing was pushed a second time.
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+    JSONManager::setBaseURLForTesting("");
+}
+
+// What an observer of each notification finds when it is told.
+class StateAtPost : public engine::Ref {
+public:
+    explicit StateAtPost(const char* name) {
+        engine::NotificationCenter::getInstance()->addObserver(this, &StateAtPost::heard, name);
+    }
+    ~StateAtPost() override { engine::NotificationCenter::getInstance()->removeAllObservers(this); }
+
+    void heard(engine::Ref*) {
+        engine::Director* director = engine::Director::getInstance();
+        heardCount++;
+        listsDropped = UserInfo::sharedInfo()->getFriendListArray() == nullptr &&
+                       UserInfo::sharedInfo()->getMessageBoxArray() == nullptr;
+        animating = director->isAnimating();
+        paused = director->isPaused();
+        musicPlaying = engine::AudioEngine::getInstance()->isBackgroundMusicPlaying();
+    }
+
+    int heardCount = 0;
+    bool listsDropped = false;
+    bool animating = false;
+    bool paused = false;
+    bool musicPlaying = false;
+};
+
+engine::RefPtr<StateAtPost> watchPost(const char* name) {
+    engine::RefPtr<StateAtPost> watcher(new StateAtPost(name));
+    watcher->release();
+    return watcher;
+}
+
+// The screens are told of the background after the cached lists are gone but while the
+// engine still runs; and of the return only once the engine runs again and the music is back.
+TEST_F(GameApplicationTest, TheScreensAreToldAtTheirPlaceInTheOrder) {
+    showScreen(MainLayer::create(-1));
+    UserInfo::sharedInfo()->initFriendListArray();
+    UserInfo::sharedInfo()->initMessageBoxArray();
+    audio()->playBackgroundMusic(GameApplication::kBackgroundMusic, true);
+    engine::RefPtr<StateAtPost> background = watchPost(GameApplication::kAppDidEnterBackground);
+    engine::RefPtr<StateAtPost> active = watchPost(GameApplication::kAppDidBecomeActive);
+
+    app_.applicationDidEnterBackground();
+    ASSERT_EQ(background->heardCount, 1);
+    EXPECT_EQ(active->heardCount, 0);
+    EXPECT_TRUE(background->listsDropped);
+    EXPECT_TRUE(background->animating);
+    EXPECT_FALSE(background->paused);
+    EXPECT_TRUE(background->musicPlaying);
+
+    app_.applicationWillEnterForeground();
+    ASSERT_EQ(active->heardCount, 1);
+    EXPECT_EQ(background->heardCount, 1);
+    EXPECT_TRUE(active->animating);
+    EXPECT_FALSE(active->paused);
+    EXPECT_TRUE(active->musicPlaying);
+}
+
+}  // namespace

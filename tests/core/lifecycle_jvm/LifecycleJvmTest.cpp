@@ -55,6 +55,17 @@ protected:
     LifecycleSandbox sandbox_;
 };
 
+// The load hook is what every later Java call relies on: without the VM it hands over,
+// the bridge finds no class at all.
+TEST_F(LifecycleJvmTest, TheLoadHookHandsTheVmToTheEngineAndAsksForJni14) {
+    JavaVM* vm = engine::JniSupport::getJavaVM();
+    ASSERT_NE(vm, nullptr);
+    engine::JniSupport::setJavaVM(nullptr);
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_4);
+    EXPECT_EQ(engine::JniSupport::getJavaVM(), vm);
+    engine::JniSupport::setJavaVM(vm);  // the later tests need it whatever happened here
+}
+
 TEST_F(LifecycleJvmTest, TheFirstNativeInitStartsTheAppAndASecondChangesNothing) {
     ASSERT_EQ(engine::Application::getInstance(), nullptr);
     Java_org_gameengine_host_EngineRenderer_nativeInit(env_, nullptr, 720, 1280);

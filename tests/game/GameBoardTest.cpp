@@ -72,7 +72,10 @@ TEST_F(GameBoardTest, PiecesAgreeWithTheArraysAndStandInTheirCells) {
         EXPECT_EQ(pictureOf(child), "grid_cell.png");
         EXPECT_EQ(child->getOpacity(), 128);
         EXPECT_EQ(child->getAnchorPoint(), engine::Vec2(0, 0));
-        EXPECT_EQ(static_cast<int>(child->getPositionX()) % 100, 0);
+        // Row by row from the top, each at its cell's lower left corner.
+        int row = (backgrounds - 1) / 7;
+        int column = (backgrounds - 1) % 7;
+        EXPECT_EQ(child->getPosition(), engine::Vec2(column * 100, (6 - row) * 100)) << row << "," << column;
     }
     EXPECT_EQ(backgrounds, 49);
     for (int row = 0; row < 7; ++row) {

@@ -46,6 +46,12 @@ TEST_F(KeyBoard3Test, KeysStandInARowOverTheCutBase) {
     for (engine::Node* child : keyboard->getChildren())
         pictures.push_back(pictureOf(child) + "@" + std::to_string(child->getZOrder()));
     EXPECT_EQ(pictures, (std::vector<std::string>{"keyboard_base.png@1", "@2", "keyboard_silverpaper.png@3"}));
+    auto* base = dynamic_cast<engine::Sprite*>(keyboard->getChildren()[0]);
+    EXPECT_EQ(base->getTextureRect(), engine::Rect(0, 0, 640, 226));
+    EXPECT_EQ(base->getAnchorPoint(), engine::Vec2(0, 0));
+    engine::Node* menu = keyboard->getChildren()[1];
+    EXPECT_EQ(menu->getTag(), KeyBoard3::kKeyMenuTag);
+    EXPECT_EQ(menu->getPosition(), engine::Vec2(0, 0));
     auto* paper = dynamic_cast<engine::Sprite*>(keyboard->getChildren()[2]);
     EXPECT_EQ(paper->getTextureRect(), engine::Rect(0, 0, 640, 60));
     EXPECT_EQ(paper->getAnchorPoint(), engine::Vec2(0, 0));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/Actions.h"
 #include "engine/Animation.h"
 #include "engine/AnimationCache.h"
 #include "engine/Sprite.h"
@@ -540,6 +542,149 @@ TEST_F(PombleTest, NoMoveShuffleGreysShrinksAndRegrowsThePicture) {
     run(0.15f);
     EXPECT_FLOAT_EQ(picture->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(piece->getScale(), Pomble::kRestScale);
+}
+
+// The picture's wobble while selected swings between (0.9, 1.1) and (1.1, 0.9), 0.3 s a swing.
+TEST_F(PombleTest, SelectionWobbleSwingsThePictureEveryThreeTenths) {
+    Pomble* piece = pieceAt(3, 4);
+    engine::Node* picture = piece->getPicture();
+    piece->selectedAction(true, 1);
+    struct Mark {
+        int frame;  // of 1/60 s
+        float scaleX;
+        float scaleY;
+    };
+    const Mark marks[] = {{18, 0.9f, 1.1f}, {36, 1.1f, 0.9f}, {54, 0.9f, 1.1f}};
+    int frame = 0;
+    for (const Mark& mark : marks) {
+        step(mark.frame - frame);
+        frame = mark.frame;
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(picture->getScaleX(), mark.scaleX, 1e-3);
+        EXPECT_NEAR(picture->getScaleY(), mark.scaleY, 1e-3);
+    }
+}
+
+// Each operation stops the animations it takes over from, and only those: the wobble (0) and
+// the bounce (1) on the picture, the pop (2) on the piece.
+TEST_F(PombleTest, SelectionAndShuffleStopTheAnimationsTheyReplace) {
+    struct Case {
+        const char* what;
+        void (*operation)(Pomble*);
+        bool wobbleStops;
+        bool bounceStops;
+        bool popStops;
+    };
+    const Case cases[] = {
+        {"selected", [](Pomble* p) { p->selectedAction(true, 1); }, false, false, true},
+        {"deselected",
+         [](Pomble* p) {
+             p->selectedAction(true, 1);
+             p->selectedAction(false, 0);
+         },
+         true, true, true},
+        {"shuffled", [](Pomble* p) { p->noMoveAction1(); }, true, true, true},
+    };
+    int column = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pomble* piece = pieceAt(6, column++);
+        engine::Node* picture = piece->getPicture();
+        auto tagged = [](engine::Node* target, int tag) {
+            engine::Action* action = engine::RepeatForever::create(engine::DelayTime::create(1));
+            action->setTag(tag);
+            action->retain();
+            target->runAction(action);
+            return action;
+        };
+        engine::Action* wobble = tagged(picture, Pomble::kWobbleActionTag);
+        engine::Action* bounce = tagged(picture, Pomble::kBounceActionTag);
+        engine::Action* pop = tagged(piece, Pomble::kPopActionTag);
+        c.operation(piece);
+        EXPECT_EQ(wobble->getTarget() == nullptr, c.wobbleStops);
+        EXPECT_EQ(bounce->getTarget() == nullptr, c.bounceStops);
+        EXPECT_EQ(pop->getTarget() == nullptr, c.popStops);
+        for (engine::Action* action : {wobble, bounce, pop}) action->release();
+    }
+}
+
+// The landing bounce: 30 units down squashed by (1.1, 0.9) in 0.1 s, back in 0.1 s.
+TEST_F(PombleTest, LandingBounceSquashesThePictureThirtyUnitsDown) {
+    Pomble* piece = pieceAt(6, 2);
+    engine::Node* picture = piece->getPicture();
+    piece->dropAction(1, 0, 0);
+    float lowest = 52;
+    float widest = 1;
+    float flattest = 1;
+    for (int frame = 0; frame < 40; ++frame) {
+        step();
+        lowest = std::min(lowest, picture->getPositionY());
+        widest = std::max(widest, picture->getScaleX());
+        flattest = std::min(flattest, picture->getScaleY());
+    }
+    EXPECT_NEAR(lowest, 22, 1e-3);
+    EXPECT_NEAR(widest, 1.1f, 1e-3);
+    EXPECT_NEAR(flattest, 0.9f, 1e-3);
+    EXPECT_FLOAT_EQ(picture->getPositionY(), 52);
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(picture->getScaleY(), 1.0f);
+}
+
+// The pop of a new special overshoots to 1.275 at 0.2 s, dips to 0.68 at 0.35 s and rests at
+// 0.85 from 0.45 s.
+TEST_F(PombleTest, PopOvershootsAndDipsOnItsWayToTheRestSize) {
+    Pomble* piece = pieceAt(4, 3);
+    piece->specialPombleCreatedAction();
+    struct Mark {
+        int frame;
+        float scale;
+    };
+    const Mark marks[] = {{12, 1.275f}, {21, 0.68f}, {27, 0.85f}, {40, 0.85f}};
+    int frame = 0;
+    for (const Mark& mark : marks) {
+        step(mark.frame - frame);
+        frame = mark.frame;
+        SCOPED_TRACE(frame);
+        EXPECT_NEAR(piece->getScale(), mark.scale, 1e-3);
+    }
+}
+
+// The popped removal eases in: half way through its 0.1 s the picture has barely grown.
+TEST_F(PombleTest, PoppedRemovalBlowsUpEasedIn) {
+    Pomble* piece = pieceAt(1, 4);
+    engine::Node* picture = piece->getPicture();
+    piece->deleteAction(true, 0);
+    step(3);
+    EXPECT_LT(picture->getScale(), 1.1f);
+    EXPECT_GT(picture->getOpacity(), 230);
+}
+
+// An item's picture comes from the frames of the colour it replaced: six per colour for the
+// magic bomb, four for the colour spread, looping at 0.067 s a frame.
+TEST_F(PombleTest, ItemPicturesFollowTheColourTheyReplaced) {
+    struct Case {
+        int item;
+        int frames;
+    };
+    const Case cases[] = {{201, 6}, {203, 4}};
+    for (const Case& c : cases) {
+        for (int colour = 1; colour <= 5; ++colour) {
+            SCOPED_TRACE(c.item * 10 + colour);
+            Pomble* piece = pieceAt(colour - 1, c.item == 201 ? 0 : 1);
+            piece->changedToItem(colour, c.item);
+            engine::Node* picture = piece->getPicture();
+            char first[32];
+            char last[32];
+            std::snprintf(first, sizeof first, "item_%d_%d_00.png", c.item, colour);
+            std::snprintf(last, sizeof last, "item_%d_%d_%02d.png", c.item, colour, c.frames - 1);
+            step();
+            EXPECT_EQ(pictureOf(picture), first);
+            run((c.frames - 1) * 0.067f);
+            EXPECT_EQ(pictureOf(picture), last);
+            run(0.067f);
+            EXPECT_EQ(pictureOf(picture), first);
+        }
+    }
 }
 
 }  // namespace

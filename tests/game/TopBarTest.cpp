@@ -90,6 +90,18 @@ TEST_F(TopBarTest, ChildrenStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(fill->getPosition(), engine::Vec2(281, 47));
     EXPECT_EQ(fill->getAnchorPoint(), engine::Vec2(0, 0.5f));
     EXPECT_EQ(fillWidth(bar), 142);  // the whole picture until the first tick
+    // Bar, plate, frame, fill, menu and the clock's four labels, in this order, all at z 0.
+    std::vector<std::string> order;
+    for (engine::Node* child : bar->getChildren()) {
+        EXPECT_EQ(child->getZOrder(), 0);
+        order.push_back(pictureOf(child) + "#" + std::to_string(child->getTag()));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"bar_ingame_top.png#-1", "bar_ingame_score.png#0",
+                                               "bar_ingame_time1.png#-1", "bar_ingame_time2.png#1", "#2", "#10",
+                                               "#11", "#12", "#13"}));
+    engine::Node* frame = bar->getChildren()[2];
+    EXPECT_EQ(frame->getPosition(), engine::Vec2(281, 47));
+    EXPECT_EQ(frame->getAnchorPoint(), engine::Vec2(0, 0.5f));
 
     auto* menu = dynamic_cast<engine::Menu*>(bar->getChildByTag(TopBar::kButtonMenuTag));
     ASSERT_NE(menu, nullptr);
@@ -104,6 +116,9 @@ TEST_F(TopBarTest, ChildrenStandWhereTheLayoutPutsThem) {
     run(0.5f);
     EXPECT_FLOAT_EQ(pause->getScaleX(), 0.95f);
     EXPECT_FLOAT_EQ(pause->getScaleY(), 1.05f);
+    run(0.5f);
+    EXPECT_FLOAT_EQ(help->getScaleX(), 1.05f);
+    EXPECT_FLOAT_EQ(help->getScaleY(), 0.95f);
 
     EXPECT_EQ(shownClock(bar), "1:00");
     auto* minutes = dynamic_cast<engine::Label*>(bar->getChildByTag(10));

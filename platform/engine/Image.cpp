@@ -8,6 +8,7 @@
 #include "engine/JpegDecoder.h"
 #include "engine/Log.h"
 #include "engine/PngDecoder.h"
+#include "engine/TiffDecoder.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ Image* Image::createWithData(const uint8_t* data, std::size_t size) {
 Image::Format Image::detectFormat(const uint8_t* data, std::size_t size) {
     if (!data) return Format::Unknown;
     if (PngDecoder::hasSignature(data, size)) return Format::Png;
-    if (size > 2 && ((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M'))) return Format::Tiff;
+    if (TiffDecoder::hasSignature(data, size)) return Format::Tiff;
     if (JpegDecoder::hasSignature(data, size)) return Format::Jpeg;
     return Format::Unknown;
 }
@@ -104,7 +105,7 @@ bool Image::decode(const uint8_t* data, std::size_t size, const std::string& sou
             ok = JpegDecoder::decode(data, size, picture, error);
             break;
         case Format::Tiff:
-            error = "TIFF pictures are not supported";
+            ok = TiffDecoder::decode(data, size, picture, error);
             break;
         case Format::Unknown:
             error = "not a picture in a known format";

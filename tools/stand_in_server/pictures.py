@@ -137,6 +137,52 @@ def make_jpeg(blocks_wide, blocks_high, colour_of_block):
             + _segment(0xDA, scan) + writer.flush() + b"\xff\xd9")
 
 
+def _pack_bits(data):
+    """PackBits as literal runs of at most 128 bytes: plain, but what decoders read."""
+    out = bytearray()
+    for start in range(0, len(data), 128):
+        chunk = data[start:start + 128]
+        out.append(len(chunk) - 1)
+        out.extend(chunk)
+    return bytes(out)
+
+
+def make_tiff(width, height, pixel_at, big_endian=False, pack_bits=False):
+    """Baseline RGB TIFF, 8 bits per sample, one strip per row."""
+    order = ">" if big_endian else "<"
+    rows = [bytes(b for x in range(width) for b in pixel_at(x, y)) for y in range(height)]
+    strips = [_pack_bits(row) if pack_bits else row for row in rows]
+    entry_count = 10
+    directory_at = 8
+    extra_at = directory_at + 2 + 12 * entry_count + 4
+    bits_at = extra_at
+    offsets_at = bits_at + 6
+    counts_at = offsets_at + 4 * height
+    data_at = counts_at + 4 * height
+    offsets = []
+    for strip in strips:
+        offsets.append(data_at)
+        data_at += len(strip)
+
+    def entry(tag, kind, count, value):
+        if kind == 3 and count == 1:
+            return struct.pack(order + "HHIHH", tag, kind, count, value, 0)
+        return struct.pack(order + "HHII", tag, kind, count, value)
+
+    entries = [
+        entry(256, 3, 1, width), entry(257, 3, 1, height), entry(258, 3, 3, bits_at),
+        entry(259, 3, 1, 32773 if pack_bits else 1), entry(262, 3, 1, 2),
+        entry(273, 4, height, offsets_at), entry(277, 3, 1, 3), entry(278, 3, 1, 1),
+        entry(279, 4, height, counts_at), entry(284, 3, 1, 1),
+    ]
+    header = (b"MM" if big_endian else b"II") + struct.pack(order + "HI", 42, directory_at)
+    return (header + struct.pack(order + "H", entry_count) + b"".join(entries) + struct.pack(order + "I", 0)
+            + struct.pack(order + "HHH", 8, 8, 8)
+            + b"".join(struct.pack(order + "I", offset) for offset in offsets)
+            + b"".join(struct.pack(order + "I", len(strip)) for strip in strips)
+            + b"".join(strips))
+
+
 _AVATAR_COLOURS = [
     (230, 80, 70), (70, 160, 230), (90, 200, 110), (240, 200, 60),
     (170, 100, 220), (250, 140, 40), (60, 190, 190), (200, 200, 200),
@@ -158,12 +204,17 @@ def avatar_jpeg(number):
 
 
 SMALL_PNG = make_png(16, 16, lambda x, y: (x * 16, y * 16, 128))
+SMALL_TIFF = make_tiff(16, 16, lambda x, y: (x * 16, 128, y * 16))
+SMALL_TIFF_PACKED = make_tiff(16, 16, lambda x, y: (y * 16, x * 16, 64), big_endian=True, pack_bits=True)
 SMALL_JPEG = make_jpeg(2, 2, lambda bx, by: [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)][by * 2 + bx])
 
 # name -> (content type, body); anything else under /pictures/ answers 404.
 FIXED_PICTURES = {
     "small.png": ("image/png", SMALL_PNG),
     "small.jpg": ("image/jpeg", SMALL_JPEG),
+    "small.tif": ("image/tiff", SMALL_TIFF),
+    "small-packed.tif": ("image/tiff", SMALL_TIFF_PACKED),
+    "truncated.tif": ("image/tiff", SMALL_TIFF[:len(SMALL_TIFF) // 2]),
     "not-a-picture.png": ("image/png", b"This text is not a picture.\n"),
     "truncated.jpg": ("image/jpeg", b"\xff\xd8"),
     "corrupt.png": ("image/png", PNG_SIGNATURE + b"\x00\x00\x00\x0dIHDRgarbage that does not decode"),

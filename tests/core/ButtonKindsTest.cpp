@@ -169,6 +169,28 @@ TEST_F(ButtonKindsTest, ASelectedPictureNeverShows) {
     }
 }
 
+TEST_F(ButtonKindsTest, ADisabledButtonShowsItsNormalPictureAndIsNeverPressed) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        taps.clear();
+        AudioEngine::getInstance()->clearHistory();
+        MenuItemSprite* button = addButton(kind, kFirst, "button", Sprite::create("btn_07.png"));
+        button->setEnabled(false);
+        EXPECT_EQ(button->getDisabledImage(), nullptr);
+        EXPECT_TRUE(button->getNormalImage()->isVisible());
+        TouchDriver::down(0, kFirst);
+        step(5, kDt);
+        EXPECT_EQ(clickSounds(), 0);
+        EXPECT_EQ(button->getColor(), Color3B::white());
+        EXPECT_EQ(button->getScale(), 1);
+        TouchDriver::up(0, kFirst);
+        EXPECT_TRUE(taps.empty());
+        EXPECT_TRUE(button->getNormalImage()->isVisible());
+        menu->removeFromParent();
+        menu = nullptr;
+    }
+}
+
 TEST_F(ButtonKindsTest, PressingAStandardButtonCancelsItsEntryAnimation) {
     MenuItemSprite* button = addButton(kKinds[2], kFirst, "button");
     bool entryEnded = false;

@@ -118,11 +118,15 @@ TEST_F(MessageBoxTest, TheFailureBoxHasItsTextsLaidOutInTheBox) {
     Label* content = box->getContentLabel();
     EXPECT_EQ(content->getFontSize(), 32);
     EXPECT_EQ(content->getDimensions(), Size(540 - 140, 0));
+    EXPECT_EQ(content->getFontName(), "DOVarav_o.ttf");
     EXPECT_EQ(content->getHorizontalAlignment(), TextHAlignment::Center);
+    EXPECT_EQ(content->getVerticalAlignment(), TextVAlignment::Center);
     EXPECT_EQ(code->getFontName(), "FZCuYuan-M03T.ttf");
     EXPECT_EQ(code->getFontSize(), 25);
     EXPECT_EQ(code->getDimensions(), Size(270, 0));
     EXPECT_EQ(code->getHorizontalAlignment(), TextHAlignment::Right);
+    EXPECT_EQ(code->getVerticalAlignment(), TextVAlignment::Center);
+    EXPECT_EQ(title->getColor(), Color3B::white());
 }
 
 TEST_F(MessageBoxTest, OnlyTheExactCodeMinusOneSaysThereIsNoConnection) {
@@ -218,7 +222,9 @@ TEST_F(MessageBoxTest, ChoiceButtonsLieInARowAndEnterOneAfterAnother) {
               "    Sprite z=0 pos=(0,0) picture=\"btn_15.png\"\n"
               "    Label z=0 pos=(75,35) text=\"Maybe\"\n");
     auto* caption = static_cast<Label*>(box->getMenu()->getChildByTag(100)->getChildren().back());
+    EXPECT_EQ(caption->getFontName(), "DOVarav_o.ttf");
     EXPECT_EQ(caption->getFontSize(), 30);
+    EXPECT_EQ(caption->getColor(), Color3B::white());
 
     show(box);
     step(15, 0.01f);  // button i enters after (i + 1) x 0.1 s

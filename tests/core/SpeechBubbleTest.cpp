@@ -76,8 +76,14 @@ TEST_F(SpeechBubbleTest, TheMascotAndTheBubbleAreBuiltHiddenInPlace) {
     EXPECT_EQ(bubble->getBubble()->getAnchorPoint(), Vec2(0.25f, 0));
     auto* message = static_cast<Label*>(bubble->getBubble()->getChildren().front());
     EXPECT_EQ(message->getDimensions(), Size(520 - 130, 300 - 50));
+    EXPECT_EQ(message->getFontName(), "DOVarav_o.ttf");
     EXPECT_EQ(message->getFontSize(), 32);
-    EXPECT_EQ(static_cast<Label*>(bubble->getConfirmButton()->getChildren().back())->getFontSize(), 45);
+    EXPECT_EQ(message->getHorizontalAlignment(), TextHAlignment::Center);
+    EXPECT_EQ(message->getVerticalAlignment(), TextVAlignment::Center);
+    auto* caption = static_cast<Label*>(bubble->getConfirmButton()->getChildren().back());
+    EXPECT_EQ(caption->getFontName(), "DOVarav_o.ttf");
+    EXPECT_EQ(caption->getFontSize(), 45);
+    EXPECT_EQ(caption->getColor(), Color3B::white());
 }
 
 TEST_F(SpeechBubbleTest, TheMascotRisesThenTheBubbleAndItsButtonsEnter) {

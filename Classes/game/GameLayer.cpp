@@ -444,9 +444,17 @@ bool GameLayer::isLinkedPomble(int previousTag, int currentTag, int index, int t
 
 void GameLayer::getBlockList(int row, int column, int type, engine::Array* list) {
     if (!list) return;
-    for (int tag : cells_->blockList(row, column, type)) {
-        Pomble* piece = pieceAt(tag);
-        if (piece && !list->containsObject(piece)) list->addObject(piece);
+    // The pieces the list holds already stop the walk, just as cells of another type do, so
+    // it starts from the cells those pieces stand on.
+    std::vector<int> group;
+    for (engine::Ref* object : *list) {
+        auto* held = dynamic_cast<Pomble*>(object);
+        if (held && pieceAt(held->getTag()) == held) group.push_back(held->getTag());
+    }
+    const std::size_t heldCount = group.size();
+    cells_->getBlockList(row, column, type, group);
+    for (std::size_t i = heldCount; i < group.size(); ++i) {
+        if (Pomble* piece = pieceAt(group[i])) list->addObject(piece);
     }
 }
 

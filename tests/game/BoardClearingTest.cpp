@@ -103,6 +103,20 @@ TEST(BoardClearing, GroupClearTakesTheWholeColourGroupAndNothingElse) {
     EXPECT_EQ(clearing.normalClear(0, 2, 1), 0);
 }
 
+TEST(BoardClearing, GroupClearPassesOverACellOfTheColourThatHasNoPiece) {
+    // The arrays still name colour 1 at (0,1), but no piece stands there: walking on from it
+    // would lead back and forth between it and its neighbours without end.
+    TestBoard board({"11 12 13", "21 22 23", "31 32 33"});
+    PieceTracker pieces(3);
+    pieces.pieceCleared(1, Removal::GroupPop, 0);
+    pieces.cleared.clear();
+    BoardClearing clearing(board.cells(), pieces);
+    EXPECT_EQ(clearing.normalClear(0, 0, 1), 1);
+    EXPECT_EQ(pieces.cleared, (std::vector<int>{0}));
+    EXPECT_EQ(clearing.normalClear(0, 1, 1), 0) << "the empty cell itself counts nothing";
+    EXPECT_EQ(board.type(0, 2), 1) << "nothing beyond it is reached";
+}
+
 struct BlastCase {
     const char* name;
     std::vector<std::string> board;

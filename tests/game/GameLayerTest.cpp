@@ -11,6 +11,7 @@
 
 #include "PlayScreenFixture.h"
 #include "core/UserInfo.h"
+#include "engine/Array.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/KeyValueStore.h"
@@ -201,6 +202,33 @@ TEST_F(GameLayerTest, TapOnANormalPieceEndsTheSequence) {
     EXPECT_FALSE(game->getBoard()->getPomble(0, 0)->isSelected());
     EXPECT_FALSE(game->getBoard()->getPomble(0, 1)->isSelected());
     EXPECT_FLOAT_EQ(game->getScore(), 0);
+}
+
+TEST_F(GameLayerTest, GroupWalkAppendsTheGroupAndStopsAtPiecesTheListHolds) {
+    startGame();
+    setBoard(boardWithOneWord());  // colour 3 at (0,0), (0,1), (0,2)
+    GameBoard* board = game->getBoard();
+    struct Case {
+        const char* name;
+        std::vector<int> held;      // cells whose pieces the list holds before the walk
+        std::vector<int> expected;  // cells of the list's pieces after it, in list order
+    };
+    const Case cases[] = {
+        {"an empty list takes the group depth first", {}, {0, 1, 2}},
+        {"a piece already held is not added twice", {2}, {2, 0, 1}},
+        {"the walk goes no further than a held piece", {1}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        engine::Array* list = engine::Array::create();
+        for (int tag : c.held) list->addObject(board->getPomble(tag / 10, tag % 10));
+        game->getBlockList(0, 0, 3, list);
+        std::vector<int> cells;
+        for (engine::Ref* object : *list) cells.push_back(static_cast<Pomble*>(object)->getTag());
+        EXPECT_EQ(cells, c.expected) << c.name;
+    }
+    engine::Array* other = engine::Array::create();
+    game->getBlockList(0, 0, 2, other);
+    EXPECT_EQ(other->count(), 0u) << "a cell of another type adds nothing";
 }
 
 TEST_F(GameLayerTest, LockedKeyboardReportsNoKey) {

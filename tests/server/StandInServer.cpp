@@ -1,18 +1,15 @@
 #include "StandInServer.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "engine/HttpTransfer.h"
+#include "support/ChildProcess.h"
 
 extern char** environ;
 
@@ -21,7 +18,7 @@ namespace server_testing {
 namespace {
 
 constexpr int kStartLimitMilliseconds = 30000;
-constexpr auto kExitLimit = std::chrono::seconds(5);
+constexpr auto kExitLimit = std::chrono::milliseconds(5000);
 
 std::string scriptPath() { return std::string(PROJECT_SOURCE_DIR) + "/tools/stand_in_server/server.py"; }
 
@@ -82,22 +79,12 @@ bool StandInServer::start(const std::string& apiUser, const std::string& apiPass
 }
 
 bool StandInServer::readReadyLine() {
-    std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMilliseconds);
-    while (line.find('\n') == std::string::npos) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd watch{fromServer_, POLLIN, 0};
-        if (left.count() <= 0 || poll(&watch, 1, static_cast<int>(left.count())) <= 0) {
-            error_ = "the stand-in server did not report ready";
-            return false;
-        }
-        char buffer[512];
-        ssize_t got = read(fromServer_, buffer, sizeof buffer);
-        if (got <= 0) {
-            error_ = "the stand-in server ended before it was ready";
-            return false;
-        }
-        line.append(buffer, static_cast<std::size_t>(got));
+    std::string failure;
+    std::string line =
+        testing_support::readFirstLine(fromServer_, std::chrono::milliseconds(kStartLimitMilliseconds), failure);
+    if (line.empty()) {
+        error_ = "the stand-in server " + failure;
+        return false;
     }
     char ca[400] = {};
     if (std::sscanf(line.c_str(), "READY port=%d ca=%399s", &port_, ca) != 2) {
@@ -113,15 +100,7 @@ void StandInServer::stop() {
     fromServer_ = -1;
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
-        auto deadline = std::chrono::steady_clock::now() + kExitLimit;
-        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        testing_support::awaitExit(pid_, kExitLimit);
         pid_ = -1;
     }
 }

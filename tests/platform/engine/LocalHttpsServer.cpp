@@ -1,17 +1,15 @@
 #include "LocalHttpsServer.h"
 
-#include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <vector>
+
+#include "support/ChildProcess.h"
 
 extern char** environ;
 
@@ -20,7 +18,7 @@ namespace testing_support {
 namespace {
 
 constexpr int kStartLimitMilliseconds = 30000;
-constexpr auto kExitLimit = std::chrono::seconds(5);
+constexpr auto kExitLimit = std::chrono::milliseconds(5000);
 
 std::string scriptPath() { return std::string(TEST_SOURCE_DIR) + "/platform/engine/http_server.py"; }
 
@@ -67,22 +65,12 @@ bool LocalHttpsServer::start() {
 }
 
 bool LocalHttpsServer::readReadyLine() {
-    std::string line;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMilliseconds);
-    while (line.find('\n') == std::string::npos) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd watch{fromServer_, POLLIN, 0};
-        if (left.count() <= 0 || poll(&watch, 1, static_cast<int>(left.count())) <= 0) {
-            error_ = "the server did not report ready";
-            return false;
-        }
-        char buffer[256];
-        ssize_t got = read(fromServer_, buffer, sizeof buffer);
-        if (got <= 0) {
-            error_ = "the server ended before it was ready (is openssl installed?)";
-            return false;
-        }
-        line.append(buffer, static_cast<std::size_t>(got));
+    std::string failure;
+    std::string line =
+        testing_support::readFirstLine(fromServer_, std::chrono::milliseconds(kStartLimitMilliseconds), failure);
+    if (line.empty()) {
+        error_ = "the server " + failure + " (is openssl installed?)";
+        return false;
     }
     if (std::sscanf(line.c_str(), "READY %d %d %d %d", &trustedPort_, &untrustedPort_, &mismatchPort_,
                     &plainPort_) != 4) {
@@ -98,15 +86,7 @@ void LocalHttpsServer::stop() {
     toServer_ = fromServer_ = -1;
     if (pid_ > 0) {
         // Closing its input ends it; a server that hangs anyway is killed.
-        auto deadline = std::chrono::steady_clock::now() + kExitLimit;
-        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        testing_support::awaitExit(pid_, kExitLimit);
         pid_ = -1;
     }
     if (!directory_.empty()) {

@@ -11,6 +11,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
+#include "engine/TransitionScene.h"
 #include "engine/View.h"
 
 namespace engine {
@@ -88,9 +89,11 @@ void Director::switchToNextScene() {
     // Several requests may have come in one pass, so their order does not decide: the
     // outgoing scene ends exactly when the stack no longer holds it.
     sendCleanupToScene_ = running_ && std::find(stack_.begin(), stack_.end(), running_) == stack_.end();
-    bool incomingIsTransition = incoming->isTransition();
-    // A transition runs the stage calls of the scenes it joins itself.
-    if (running_ && !incomingIsTransition) {
+    // A transition runs the stage calls of the scenes it joins itself; a scene it was not
+    // made from (one popped back into a transition it had covered) leaves like any other.
+    const auto* transition = incoming->isTransition() ? dynamic_cast<const TransitionScene*>(incoming) : nullptr;
+    bool transitionTakesOver = transition && transition->getOutScene() == running_;
+    if (running_ && !transitionTakesOver) {
         running_->onExitTransitionDidStart();
         running_->onExit();
         if (sendCleanupToScene_) running_->cleanup();

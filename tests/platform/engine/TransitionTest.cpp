@@ -6,6 +6,7 @@
 
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
+#include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/TransitionCrossFade.h"
@@ -180,6 +181,27 @@ TEST_F(TransitionTest, TransitionReplacedBeforeItsEndTakesBothScenesOffTheStage)
                         "c entered"}))
         << "every scene that entered left again, and c entered once";
     EXPECT_TRUE(c->isRunning());
+    EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
+}
+
+TEST_F(TransitionTest, ScenePushedOverARunningTransitionLeavesTheStageWhenPoppedBackIntoIt) {
+    director()->replaceScene(TransitionFade::create(1, b));
+    step(1, 0.25f);
+    StageScene* c = StageScene::create(&log, "c");
+    RefPtr<StageScene> keep(c);
+    director()->pushScene(TransitionFade::create(0.5f, c));
+    step(3, 0.25f);
+    ASSERT_EQ(director()->getRunningScene(), c);
+    EXPECT_FALSE(b->isRunning()) << "the covered transition took its scenes off the stage";
+
+    log.clear();
+    director()->popScene();
+    step(1, 0.25f);
+    EXPECT_FALSE(c->isRunning()) << "a popped scene is never left on the stage";
+    EXPECT_EQ(log, (Log{"c leaving", "c exit", "c cleanup", "b enter"}));
+    step(4, 0.25f);
+    EXPECT_EQ(director()->getRunningScene(), b);
+    EXPECT_TRUE(b->isRunning());
     EXPECT_TRUE(director()->getTouchDispatcher()->isDispatchEvents());
 }
 

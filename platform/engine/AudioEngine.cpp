@@ -20,8 +20,10 @@ std::string AudioEngine::Call::text() const {
 }
 
 AudioEngine* AudioEngine::getInstance() {
-    static AudioEngine engine;
-    return &engine;
+    // Never destroyed: objects torn down at exit (screens, the game's own singletons) still
+    // use it from their destructors, after function-local statics made later are gone.
+    static AudioEngine* const engine = new AudioEngine();
+    return engine;
 }
 
 void AudioEngine::record(const char* operation, std::string file, bool flag, unsigned effectId, float volume) {

@@ -51,8 +51,10 @@ bool readWhole(const std::string& path, std::vector<unsigned char>& data) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    static FileUtils utils;
-    return &utils;
+    // Never destroyed: objects torn down at exit (screens, the game's own singletons) still
+    // use it from their destructors, after function-local statics made later are gone.
+    static FileUtils* const utils = new FileUtils();
+    return utils;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

@@ -111,8 +111,10 @@ bool writeAtomically(const std::string& path, const std::string& text, bool keep
 }  // namespace
 
 KeyValueStore* KeyValueStore::getInstance() {
-    static KeyValueStore store;
-    return &store;
+    // Never destroyed: objects torn down at exit (screens, the game's own singletons) still
+    // use it from their destructors, after function-local statics made later are gone.
+    static KeyValueStore* const store = new KeyValueStore();
+    return store;
 }
 
 KeyValueStore::KeyValueStore(std::string filePath) : requestedPath_(std::move(filePath)) {}

@@ -5,8 +5,10 @@
 namespace engine {
 
 NotificationCenter* NotificationCenter::getInstance() {
-    static NotificationCenter center;
-    return &center;
+    // Never destroyed: objects torn down at exit (screens, the game's own singletons) still
+    // use it from their destructors, after function-local statics made later are gone.
+    static NotificationCenter* const center = new NotificationCenter();
+    return center;
 }
 
 void NotificationCenter::addObserver(Ref* target, Callback callback, const std::string& name, Ref* object) {

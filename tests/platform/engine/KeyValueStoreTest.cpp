@@ -50,6 +50,7 @@ TEST_F(KeyValueStoreTest, EveryKindOfValueSurvivesARestart) {
         store.setString("awkward", awkward);
         store.setString("java", modifiedUtf8);
         store.setString("empty", "");
+        store.setString(awkward, "raw \xFF\xFE bytes");
     }
     KeyValueStore store(path);  // a new process, as far as the file is concerned
     EXPECT_TRUE(store.getBool("KEYISSYSLOCALTIMEINTERVALSET"));
@@ -68,6 +69,7 @@ TEST_F(KeyValueStoreTest, EveryKindOfValueSurvivesARestart) {
     EXPECT_EQ(store.getString("java"), modifiedUtf8);
     EXPECT_TRUE(store.hasKey("empty"));
     EXPECT_EQ(store.getString("empty", "default"), "");
+    EXPECT_EQ(store.getString(awkward), "raw \xFF\xFE bytes") << "keys need the same care as texts";
     EXPECT_TRUE(warnings.empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -209,8 +210,10 @@ bool readStrips(const TiffBytes& bytes, const uint8_t* data, std::size_t size, c
     std::size_t rowBytes = static_cast<std::size_t>(layout.width) * layout.samples;
     std::size_t stripCount = (layout.height + static_cast<std::size_t>(layout.rowsPerStrip) - 1) / layout.rowsPerStrip;
     // Every strip is checked before any pixel memory is taken, so a few bytes cannot claim
-    // a huge picture.
+    // a huge picture. Strips that lie apart never add up to more than the data, so neither
+    // may strips that all point at the same few bytes.
     std::vector<std::pair<uint32_t, uint32_t>> strips(stripCount);
+    std::size_t storedTotal = 0;
     for (std::size_t i = 0; i < stripCount; ++i) {
         uint32_t offset = 0;
         uint32_t length = 0;
@@ -220,7 +223,8 @@ bool readStrips(const TiffBytes& bytes, const uint8_t* data, std::size_t size, c
                        bytes.value(*layout.byteCounts, static_cast<uint32_t>(i), length) && offset <= size &&
                        size - offset >= length;
         std::size_t capacity = layout.compression == kPackBits ? length * kPackBitsMaxRatio : length;
-        if (!present || capacity < wanted) {
+        storedTotal += length;
+        if (!present || capacity < wanted || storedTotal > size) {
             error = "TIFF strips missing or cut short";
             return false;
         }
@@ -276,10 +280,17 @@ bool TiffDecoder::decode(const uint8_t* data, std::size_t size, DecodedPicture& 
     }
     Layout layout;
     std::vector<uint8_t> samples;
-    if (!readLayout(bytes, entries, layout, error) || !readStrips(bytes, data, size, layout, samples, error)) {
+    try {
+        if (!readLayout(bytes, entries, layout, error) || !readStrips(bytes, data, size, layout, samples, error)) {
+            return false;
+        }
+        toRgba(layout, samples, out.rgba);
+    } catch (const std::bad_alloc&) {
+        // The worker thread decodes too, where an escaping exception would end the process.
+        out = DecodedPicture{};
+        error = "out of memory";
         return false;
     }
-    toRgba(layout, samples, out.rgba);
     out.width = static_cast<int>(layout.width);
     out.height = static_cast<int>(layout.height);
     return true;

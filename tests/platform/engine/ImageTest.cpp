@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,54 @@ protected:
         return colours[y][x];
     }
 };
+
+// A PNG written through libpng's full writer, for the layouts its simplified writer does not
+// make: packed bit depths, Adam7 interlacing, transparency keys and 16-bit grey. `rows` holds
+// each row as stored, before filtering.
+struct RawPng {
+    int width = 0;
+    int height = 0;
+    int colourType = PNG_COLOR_TYPE_GRAY;
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha;  // tRNS of a palette picture
+    bool greyKey = false;                // tRNS of a grey picture: the level 0 is see-through
+    std::vector<std::vector<png_byte>> rows;
+};
+
+std::vector<uint8_t> rawPngBytes(const RawPng& spec) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> out;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot write the test PNG");
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
+                 spec.bitDepth, spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty())
+        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!spec.paletteAlpha.empty())
+        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    png_color_16 key{};
+    if (spec.greyKey) png_set_tRNS(png, info, nullptr, 0, &key);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
 
 MATCHER_P2(NearColour, expected, tolerance, "") {
     auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
@@ -95,6 +145,46 @@ TEST_F(ImageTest, EveryPngLayoutDecodesToRgba) {
         ASSERT_EQ(image->getHeight(), 2);
         ASSERT_EQ(image->getData().size(), 3u * 2 * 4);
         for (int i = 0; i < 6; ++i) EXPECT_THAT(pixelOf(*image, i % 3, i / 3), NearColour(c.expected[i], 0)) << i;
+    }
+}
+
+TEST_F(ImageTest, PackedInterlacedAndKeyedPngLayoutsDecodeToRgba) {
+    const Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255}, red{255, 0, 0, 255}, clear{0, 0, 0, 0};
+    const Rgba seeThroughBlue{0, 0, 255, 128};
+    // 5 x 3 pixels: big enough that every Adam7 pass but the first holds only some of them.
+    auto fiveByThree = [](std::vector<png_byte> row) { return std::vector<std::vector<png_byte>>(3, row); };
+    struct Case {
+        const char* what;
+        RawPng png;
+        std::vector<Rgba> firstRow;  // the rows are all alike
+    } cases[] = {
+        {"1-bit grey", {5, 3, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}, false, fiveByThree({0xA8})},
+         {white, black, white, black, white}},
+        {"1-bit grey, interlaced", {5, 3, PNG_COLOR_TYPE_GRAY, 1, true, {}, {}, false, fiveByThree({0xA8})},
+         {white, black, white, black, white}},
+        {"grey with a transparency key", {5, 3, PNG_COLOR_TYPE_GRAY, 8, false, {}, {}, true,
+                                          fiveByThree({0, 255, 0, 255, 0})},
+         {clear, white, clear, white, clear}},
+        {"2-bit palette with alpha, interlaced",
+         {5, 3, PNG_COLOR_TYPE_PALETTE, 2, true, {{255, 0, 0}, {0, 0, 255}}, {255, 128}, false,
+          fiveByThree({0x11, 0x00})},  // indices 0 1 0 1 0
+         {red, seeThroughBlue, red, seeThroughBlue, red}},
+        {"16-bit grey and alpha", {5, 3, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {}, {}, false,
+                                   fiveByThree({0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x00,
+                                                0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
+         {white, black, {255, 255, 255, 128}, clear, white}},
+        {"RGBA, interlaced", {5, 3, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, {}, {}, false,
+                              fiveByThree({255, 0, 0, 255, 0, 0, 255, 128, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 255})},
+         {red, seeThroughBlue, clear, white, black}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image* image = decode(rawPngBytes(c.png));
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->getWidth(), 5);
+        ASSERT_EQ(image->getHeight(), 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) EXPECT_THAT(pixelOf(*image, x, y), NearColour(c.firstRow[x], 0)) << x << ',' << y;
     }
 }
 

@@ -26,6 +26,8 @@ struct TiffSpec {
     std::vector<std::vector<uint8_t>> strips;  // stored bytes of each row
     // Added to every strip's byte count as written in the directory.
     int64_t countSkew = 0;
+    // Every strip entry points at the bytes of the first strip, which alone are stored.
+    bool stripsShareTheFirstsBytes = false;
 };
 
 class TiffWriter {
@@ -104,10 +106,13 @@ std::vector<uint8_t> tiffBytes(const TiffSpec& spec) {
     for (uint32_t i = 0; i < spec.samples; ++i) w.u16(spec.bitsPerSample);
     for (const auto& strip : spec.strips) {
         w.u32(dataAt);
-        dataAt += static_cast<uint32_t>(strip.size());
+        if (!spec.stripsShareTheFirstsBytes) dataAt += static_cast<uint32_t>(strip.size());
     }
     for (const auto& strip : spec.strips) w.u32(static_cast<uint32_t>(static_cast<int64_t>(strip.size()) + spec.countSkew));
-    for (const auto& strip : spec.strips) w.out.insert(w.out.end(), strip.begin(), strip.end());
+    for (const auto& strip : spec.strips) {
+        w.out.insert(w.out.end(), strip.begin(), strip.end());
+        if (spec.stripsShareTheFirstsBytes) break;
+    }
     return w.out;
 }
 
@@ -194,6 +199,15 @@ TEST(TiffDecoder, UnsupportedOrBrokenTiffFailsWithAReason) {
              s.width = 16000;
              s.compression = 32773;
              s.strips = {{0x81, 0}, {0x81, 0}};
+         })},
+        {"a large picture claimed by a few packed bytes that every strip shares", with([](TiffSpec& s) {
+             s.width = 16000;
+             s.height = 1000;
+             s.compression = 32773;
+             std::vector<uint8_t> row;
+             for (int run = 0; run < 16000 * 3 / 128; ++run) row.insert(row.end(), {0x81, 0});
+             s.strips.assign(1000, row);
+             s.stripsShareTheFirstsBytes = true;
          })},
         {"PackBits running past its strip", with([](TiffSpec& s) {
              s.compression = 32773;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LocalHttpsServer.h"
@@ -250,6 +251,33 @@ TEST_F(HttpClientTest, WithoutTheTestAuthorityTheServerIsNotTrusted) {
     }
 }
 
+TEST_F(HttpClientTest, AConnectionKeptFromATrustedTransferIsNotTrustedAfterTheRootsChange) {
+    // The same address three times: the kept connection (and its TLS session) must not
+    // carry the trust of the first transfer into the second.
+    const std::vector<std::pair<std::string, bool>> steps = {
+        {server().caBundlePath(), true}, {"", false}, {server().caBundlePath(), true}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        client()->setCABundlePath(steps[i].first);
+        sendGet(server().url("/ok"), std::to_string(i));
+        ASSERT_TRUE(pumpUntilAnswers(i + 1));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(answers_[i].succeeded, steps[i].second) << answers_[i].error;
+    }
+}
+
+TEST_F(HttpClientTest, ARedirectToAServerThatFailsVerificationFails) {
+    sendGet(server().url("/redirect?to=" + server().untrustedUrl("/ok")), "untrusted");
+    sendGet(server().url("/redirect?to=" + server().mismatchedUrl("/ok")), "mismatched");
+
+    ASSERT_TRUE(pumpUntilAnswers(2));
+    for (const Answer& answer : answers_) {
+        SCOPED_TRACE(answer.tag);
+        EXPECT_FALSE(answer.succeeded);
+        EXPECT_NE(answer.body, "hello");
+        EXPECT_NE(answer.error, "");
+    }
+}
+
 TEST_F(HttpClientTest, TheReadTimeOutEndsASlowAnswer) {
     client()->setTimeoutForRead(0.5);
     sendGet(server().url("/slow?seconds=5"), "slow");
@@ -461,4 +489,41 @@ TEST_F(HttpClientTest, ResettingTheDirectorDropsAnswersAndSettings) {
     EXPECT_EQ(client()->getTimeoutForConnect(), 30);
     EXPECT_EQ(client()->getTimeoutForRead(), 60);
     EXPECT_EQ(client()->getCABundlePath(), "");
+}
+
+TEST_F(HttpClientTest, ACallbackThatResetsDropsTheAnswersQueuedBehindIt) {
+    HttpRequest* first = makeRequest(server().url("/ok"), "first");
+    first->setResponseCallback([this](HttpClient*, HttpResponse* response) {
+        answers_.push_back({response->getRequest()->getTag(), response->isSucceeded(), response->getStatusCode(),
+                            response->getBodyText(), response->getErrorText()});
+        director()->reset();
+    });
+    client()->send(first);
+    sendGet(server().url("/ok"), "second");
+    ASSERT_TRUE(waitUntil([] { return client()->getUndeliveredCount() == 2; }));
+
+    step(1);
+    step(3);
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_EQ(answers_[0].tag, "first");
+    EXPECT_EQ(client()->getPendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ACallbackMaySendAgainAndTrimTheQueue) {
+    HttpRequest* first = makeRequest(server().url("/ok"), "first");
+    first->setResponseCallback([this](HttpClient*, HttpResponse*) {
+        answers_.push_back({"first", true, 200, "", ""});
+        for (const char* tag : {"dropped 1", "dropped 2", "kept"}) sendGet(server().url("/ok"), tag);
+        client()->dropAllButNewestWaiting();
+    });
+    client()->send(first);
+
+    // The first one sent may already be in transfer when the queue is trimmed; the one
+    // in the middle is always dropped.
+    ASSERT_TRUE(pumpUntilAnswers(1));
+    ASSERT_TRUE(pumpUntil([] { return client()->getPendingCount() == 0; }));
+    step(3);
+    ASSERT_GE(answers_.size(), 2u);
+    EXPECT_EQ(answers_.back().tag, "kept");
+    for (const Answer& answer : answers_) EXPECT_NE(answer.tag, "dropped 2");
 }

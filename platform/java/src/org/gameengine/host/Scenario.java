@@ -20,6 +20,7 @@ import org.gameengine.standin.Device;
  * drag X1 Y1 X2 Y2 [STEPS]    press, move in STEPS (10) steps, release; STEPS + 2 frames
  * back                        the back key; 1 frame
  * wait N / waits S            N frames / S seconds of frames
+ *                             (no command runs more than an hour of frames)
  * sleep S                     S real seconds (at most 60) with no frames: the library's
  *                             own threads (picture loads, HTTP transfers) go on meanwhile
  * pause / resume              the app goes to the background / comes back; no frames
@@ -36,6 +37,8 @@ import org.gameengine.standin.Device;
 final class Scenario {
     private static final int DEFAULT_DRAG_STEPS = 10;
     private static final float MAX_SLEEP_SECONDS = 60;
+    /** An hour of frames: a script asking for more in one command is wrong, not patient. */
+    static final long MAX_FRAMES_PER_COMMAND = 60L * 60 * Frames.PER_SECOND;
 
     /** A mistake in the script (exit 2), unlike a failed expectation (exit 1). */
     static final class ScriptError extends RuntimeException {
@@ -94,8 +97,8 @@ final class Scenario {
             case "touch" -> touch(args);
             case "drag" -> drag(args);
             case "back" -> back(args);
-            case "wait" -> renderFrames(count(args, 1, "frames"));
-            case "waits" -> renderFrames(seconds(args));
+            case "wait" -> renderFrames(withinFrameLimit(command, count(args, 1, "frames")));
+            case "waits" -> renderFrames(withinFrameLimit(command, seconds(args)));
             case "sleep" -> sleep(args);
             case "pause" -> pause(args);
             case "resume" -> resume(args);
@@ -173,6 +176,7 @@ final class Scenario {
         float x2 = number(args.get(2));
         float y2 = number(args.get(3));
         int steps = args.size() == 5 ? positive(args.get(4)) : DEFAULT_DRAG_STEPS;
+        withinFrameLimit("drag", steps + 2L);
         if (inputIgnoredInBackground()) return;
         EngineRenderer.nativeTouchesBegin(0, x1, y1);
         renderFrames(1);
@@ -351,8 +355,11 @@ final class Scenario {
 
     // --- words ---
 
+    /** The line after its first word as written, quotes and all: TEXT is taken verbatim. */
     private static String restOf(String line, String command) {
-        String rest = line.substring(command.length()).strip();
+        int end = 0;
+        while (end < line.length() && !Character.isWhitespace(line.charAt(end))) end++;
+        String rest = line.substring(end).strip();
         if (rest.isEmpty()) throw new ScriptError(command + " needs a text");
         return rest;
     }
@@ -397,10 +404,18 @@ final class Scenario {
         throw new ScriptError("not a number of " + what + ": " + args.get(0));
     }
 
-    private static int seconds(List<String> args) {
+    /** Frames for S seconds; a long, so that no number of seconds wraps or saturates. */
+    private static long seconds(List<String> args) {
         expectCount(args, 1, 1, "a number of seconds");
         float value = number(args.get(0));
         if (value < 0) throw new ScriptError("negative seconds: " + args.get(0));
-        return Math.round(value * Frames.PER_SECOND);
+        return Math.round((double) value * Frames.PER_SECOND);
+    }
+
+    private static int withinFrameLimit(String command, long frames) {
+        if (frames > MAX_FRAMES_PER_COMMAND) {
+            throw new ScriptError(command + " takes at most " + MAX_FRAMES_PER_COMMAND + " frames, not " + frames);
+        }
+        return (int) frames;
     }
 }

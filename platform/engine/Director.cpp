@@ -159,10 +159,17 @@ void Director::runMainThreadTasks() {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks.swap(tasks_);
     }
-    for (auto& task : tasks) task();
+    // A task that resets the director drops the ones handed over with it, as reset drops
+    // every task still waiting.
+    const unsigned long resets = resets_;
+    for (auto& task : tasks) {
+        if (resets_ != resets) return;
+        task();
+    }
 }
 
 void Director::reset() {
+    ++resets_;
     if (running_) {
         running_->onExitTransitionDidStart();
         running_->onExit();

@@ -98,6 +98,7 @@ private:
     double animationInterval_ = 1.0 / 60;
     double totalTime_ = 0;
     unsigned long frames_ = 0;
+    unsigned long resets_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
     std::unique_ptr<TouchDispatcher> touchDispatcher_;

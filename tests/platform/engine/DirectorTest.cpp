@@ -208,3 +208,21 @@ TEST_F(DirectorPopTest, PoppingTheLastSceneFromItsOwnHandlerIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+class DirectorTaskTest : public testing_support::EngineFixture {};
+
+TEST_F(DirectorTaskTest, ATaskThatResetsDropsTheTasksHandedOverWithIt) {
+    int ran = 0;
+    director()->runOnMainThread([&] {
+        ++ran;
+        director()->reset();
+    });
+    director()->runOnMainThread([&] { ++ran; });
+    step(1, 0);
+    EXPECT_EQ(ran, 1);
+    SetUp();
+}
+
+}  // namespace

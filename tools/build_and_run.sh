@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Release configuration and runs the main job: the desktop host loads libgame.so
-# with the assets folder and plays the start scenario (the company logo, then the landing
-# screen), printing the trace.
+# Installs the missing Debian packages, builds the Release configuration and runs the main
+# job: the desktop host loads libgame.so with the assets folder and plays the start scenario
+# (the company logo, then the landing screen), printing the trace.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+bash tools/install_packages.sh
 
 build_dir=${BUILD_DIR:-build/release}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF

@@ -5,13 +5,13 @@
 #include "core/DayNightBackdrop.h"
 #include "core/GameApplication.h"
 #include "core/LumoraAnimation.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/NotificationCenter.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/base/Log.h"
+#include "engine/input/Menu.h"
+#include "engine/scene/NotificationCenter.h"
+#include "engine/pictures/Sprite.h"
 
 using namespace engine;
 

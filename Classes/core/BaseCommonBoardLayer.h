@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/PendingTransfers.h"
-#include "engine/Layer.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 class Label;

@@ -6,7 +6,7 @@
 #include "core/PendingTransfers.h"
 #include "core/RankingBarDelegate.h"
 #include "core/StatusFrameRules.h"
-#include "engine/Layer.h"
+#include "engine/scene/Layer.h"
 #include "server/JSONManagerDelegate.h"
 
 namespace engine {

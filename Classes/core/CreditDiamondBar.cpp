@@ -7,10 +7,10 @@
 #include "core/CustomUtilities.h"
 #include "core/DimEffectMenuItemSprite.h"
 #include "core/UserInfo.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/input/Menu.h"
+#include "engine/pictures/Sprite.h"
 
 using namespace engine;
 

@@ -1,6 +1,6 @@
 #include "core/PendingTransfers.h"
 
-#include "engine/Array.h"
+#include "engine/base/Array.h"
 #include "server/ImageConnection.h"
 #include "server/JSONManager.h"
 

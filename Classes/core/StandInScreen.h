@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Layer.h"
+#include "engine/scene/Layer.h"
 
 // Stands in for a screen that is not built yet (the shops, the message box): it shows the
 // screen's name and the value it was opened with, in the middle of the window, so a run

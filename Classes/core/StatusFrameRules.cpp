@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "core/UserInfo.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Integer.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
 
 namespace {
 

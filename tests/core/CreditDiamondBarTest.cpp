@@ -6,9 +6,9 @@
 #include "core/CreditDiamondBar.h"
 #include "core/CreditDiamondBarDelegate.h"
 #include "core/UiKitFixture.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/MenuItem.h"
+#include "engine/text/Label.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItem.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;

@@ -6,9 +6,9 @@
 #include "core/RankingBar.h"
 #include "core/RankingBarDelegate.h"
 #include "core/UiKitFixture.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/input/Menu.h"
+#include "engine/pictures/Sprite.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;

@@ -34,6 +34,8 @@ constexpr float kBoardEntryDelay = 0.2f;
 
 BaseCommonBoardLayer* BaseCommonBoardLayer::create() { return createAutoreleased<BaseCommonBoardLayer>(); }
 
+BaseCommonBoardLayer::BaseCommonBoardLayer() = default;
+
 BaseCommonBoardLayer::~BaseCommonBoardLayer() {
     safeRelease(backButton_);
     safeRelease(content_);

@@ -36,6 +36,8 @@ public:
     // Null when the board or the back button cannot be built.
     static BaseCommonBoardLayer* create();
     bool init() override;
+    // Out of line, so subclasses need not see the sky helper.
+    BaseCommonBoardLayer();
     ~BaseCommonBoardLayer() override;
 
     void setBackButtonText(const char* text);

@@ -68,6 +68,8 @@ BaseStatusLayer* BaseStatusLayer::create(bool animateIn, bool animateCoinBar) {
     return createAutoreleased<BaseStatusLayer>(animateIn, animateCoinBar);
 }
 
+BaseStatusLayer::BaseStatusLayer() = default;
+
 BaseStatusLayer::~BaseStatusLayer() {
     NotificationCenter* center = NotificationCenter::getInstance();
     center->removeObserver(this, GameApplication::kAppDidBecomeActive);

@@ -50,6 +50,8 @@ public:
 
     // The frame alone, with screen kind 0; the screens that share it derive from it.
     static BaseStatusLayer* create(bool animateIn, bool animateCoinBar);
+    // Out of line, so subclasses need not see the sky helper.
+    BaseStatusLayer();
     ~BaseStatusLayer() override;
 
     void creditDiamondBarDidClickAddDiamond() override;

@@ -51,6 +51,11 @@ protected:
         now_ = at(text);
         engine::WallClock::setFixed(now_);
     }
+    // Moves the wall clock on without running a frame.
+    void jumpClock(int seconds) {
+        now_ += seconds;
+        engine::WallClock::setFixed(now_);
+    }
     // Lets `seconds` pass on the wall clock and in frames, one second at a time.
     void advance(int seconds) {
         for (int i = 0; i < seconds; ++i) {

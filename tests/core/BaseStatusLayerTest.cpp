@@ -32,8 +32,22 @@ protected:
         return dynamic_cast<StandInScreen*>(running->getChildren().front());
     }
 
-    static Vec2 centreOf(Node* item) {
-        return item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
+
+    // The dump with the nodes below the ranking bar left out (the bar's own test shows them).
+    static std::string withoutRankingBarNodes(const std::string& dump) {
+        std::string kept;
+        std::size_t barIndent = std::string::npos;
+        std::size_t from = 0;
+        while (from < dump.size()) {
+            std::size_t end = dump.find('\n', from);
+            std::string line = dump.substr(from, end - from + 1);
+            from = end + 1;
+            std::size_t indent = line.find_first_not_of(' ');
+            if (barIndent != std::string::npos && indent > barIndent) continue;
+            barIndent = line.find("RankingBar ") == indent ? indent : std::string::npos;
+            kept += line;
+        }
+        return kept;
     }
 
     bool waitForAnswers() {
@@ -47,7 +61,7 @@ TEST_F(BaseStatusLayerTest, TheFrameIsBuiltAsLaidOut) {
     profile()->setLevel(1);
     BaseStatusLayer* frame = BaseStatusLayer::create(false, false);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->dump(),
+    EXPECT_EQ(withoutRankingBarNodes(frame->dump()),
               "BaseStatusLayer z=0 pos=(0,0)\n"
               "  Sprite tag=1010 z=0 pos=(0,0) scale=2 picture=\"landing_bg01_android.png\"\n"
               "  ParallaxNode tag=1012 z=0 pos=(0,0) layers=6\n"
@@ -81,31 +95,13 @@ TEST_F(BaseStatusLayerTest, TheFrameIsBuiltAsLaidOut) {
               "    ProgressTimer tag=1007 z=0 pos=(320,460) bar 100% picture=\"table_ranking04.png\"\n"
               "      Sprite z=9999 pos=(300,30) picture=\"table_ranking04b.png\"\n"
               "    RankingBar tag=1008 z=0 pos=(0,0)\n"
-              "      Sprite tag=1 z=0 pos=(320,765) picture=\"table_ranking03.png\"\n"
-              "        Sprite z=0 pos=(200,105) picture=\"bar_level_01b.png\"\n"
-              "        Sprite tag=2 z=0 pos=(110,105) scale=0x1 picture=\"bar_level_02b.png\"\n"
-              "        Sprite tag=3 z=0 pos=(80,90) picture=\"bar_level_03.png\"\n"
-              "          Label tag=4 z=0 pos=(40,40) text=\"1\" color=(100,50,0)\n"
-              "        Label tag=5 z=0 pos=(180,90) text=\"0%\" color=(100,50,0)\n"
-              "        Sprite z=0 pos=(75,25) picture=\"heart02.png\"\n"
-              "        Sprite z=0 pos=(119,25) picture=\"heart02.png\"\n"
-              "        Sprite z=0 pos=(163,25) picture=\"heart02.png\"\n"
-              "        Sprite z=0 pos=(207,25) picture=\"heart02.png\"\n"
-              "        Sprite z=0 pos=(251,25) picture=\"heart02.png\"\n"
-              "        Menu tag=10 z=0 pos=(0,0)\n"
-              "          DimEffectMenuItemSprite tag=6 z=0 pos=(385,44)\n"
-              "            Sprite z=0 pos=(0,0) picture=\"bar_addheart02.png\"\n"
-              "            Label tag=7 z=0 pos=(5,22) text=\"\"\n"
-              "          CustomMenuItemSprite tag=11 z=0 pos=(455,44)\n"
-              "            Sprite z=0 pos=(0,0) picture=\"btn_add.png\"\n"
-              "          CustomMenuItemSprite z=0 pos=(520,49)\n"
-              "            Sprite z=0 pos=(0,0) picture=\"btn_msg.png\"\n"
-              "        Sprite tag=8 z=0 pos=(560,69) opacity=0 picture=\"icn_number.png\"\n"
-              "          Label tag=9 z=0 pos=(20,20) text=\"\"\n"
-              "        Sprite tag=10000 z=0 pos=(75,25) picture=\"heart01.png\"\n"
-              "        Sprite tag=10001 z=0 pos=(119,25) picture=\"heart01.png\"\n"
               "  LMLoadingIndicator tag=1011 z=9999 pos=(0,0)\n"
               "    Sprite tag=1 z=0 pos=(320,480) scale=0.5 opacity=0 picture=\"loading_cicle_01.png\"\n");
+    // The ranking bar as it is built by itself, with the profile's two hearts shown.
+    RankingBar* alone = RankingBar::create(0, 0, 0);
+    alone->setTag(BaseStatusLayer::kTagRankingBar);
+    alone->updateHeartShown(false);
+    EXPECT_EQ(frame->getRankingBar()->dump(), alone->dump());
     EXPECT_EQ(frame->getScreenKind(), 0);
     EXPECT_EQ(frame->getContentBox(), frame->getChildByTag(1001)->getChildByTag(1007));
 }
@@ -256,7 +252,7 @@ TEST_F(BaseStatusLayerTest, AddHeartLogsItsEventAndAKindOutsideTheTableOpensNoth
     analytics::AnalyticsClient::shared().clearHistory();
     KindScreen* frame = show(KindScreen::create(5));
     step(100);
-    TouchDriver::tap(centreOf(frame->getRankingBar()->getMenu()->getChildByTag(RankingBar::kTagAddHeart)));
+    TouchDriver::tapCentreOf(frame->getRankingBar()->getMenu()->getChildByTag(RankingBar::kTagAddHeart));
     std::vector<analytics::AnalyticsRecord> expected = {
         {"logEvent", "Click_Rate", {{"Section", "Add_Life_Button"}}}};
     EXPECT_EQ(analytics::AnalyticsClient::shared().history(), expected);
@@ -281,7 +277,7 @@ TEST_F(BaseStatusLayerTest, SwitchedOffButtonsTakeNoTouchesUntilSwitchedOn) {
     EXPECT_FALSE(frame->getCreditDiamondBar()->getMenu()->isTouchEnabled());
     EXPECT_FALSE(static_cast<Menu*>(frame->getChildByTag(BaseStatusLayer::kTagButtonMenu))->isTouchEnabled());
     step(100);
-    TouchDriver::tap(centreOf(frame->getRankingBar()->getMenu()->getChildByTag(RankingBar::kTagAddHeart)));
+    TouchDriver::tapCentreOf(frame->getRankingBar()->getMenu()->getChildByTag(RankingBar::kTagAddHeart));
     step(3);
     EXPECT_EQ(director()->getRunningScene()->getChildren().front(), frame);
     frame->enableAllButtons();

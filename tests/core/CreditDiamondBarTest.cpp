@@ -42,10 +42,6 @@ protected:
     static std::string coins(CreditDiamondBar* bar) { return bar->getCreditLabel()->getString(); }
     static std::string gems(CreditDiamondBar* bar) { return bar->getDiamondLabel()->getString(); }
 
-    // The point of a menu item's centre in the window.
-    static Vec2 centreOf(Node* item) {
-        return item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
-    }
 
     RecordingShopOpener shops;
 };
@@ -143,18 +139,18 @@ TEST_F(CreditDiamondBarTest, PlatesAndAddButtonsOpenTheShopsUnlessSwitchedOff) {
     std::vector<Node*> items;
     for (Node* child : bar->getMenu()->getChildren()) items.push_back(child);
     ASSERT_EQ(items.size(), 4u);
-    for (Node* item : items) TouchDriver::tap(centreOf(item));
+    for (Node* item : items) TouchDriver::tapCentreOf(item);
     EXPECT_EQ(shops.log, (Log{"coins", "gems", "coins", "gems"}));
 
     bar->disableAllBtns();
-    for (Node* item : items) TouchDriver::tap(centreOf(item));
+    for (Node* item : items) TouchDriver::tapCentreOf(item);
     EXPECT_EQ(shops.log.size(), 4u);
     bar->enableAllBtns();
-    TouchDriver::tap(centreOf(items[3]));
+    TouchDriver::tapCentreOf(items[3]);
     EXPECT_EQ(shops.log.back(), "gems");
 
     bar->setDelegate(nullptr);
-    TouchDriver::tap(centreOf(items[0]));
+    TouchDriver::tapCentreOf(items[0]);
     EXPECT_EQ(shops.log.size(), 5u);
 }
 

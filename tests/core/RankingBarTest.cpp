@@ -59,9 +59,6 @@ protected:
     static float fill(RankingBar* bar) {
         return bar->getBackdrop()->getChildByTag(RankingBar::kTagExpFill)->getScaleX();
     }
-    static Vec2 centreOf(Node* item) {
-        return item->convertToWorldSpace(Vec2(item->getContentSize().width / 2, item->getContentSize().height / 2));
-    }
 
     RecordingOwner owner;
 };
@@ -258,18 +255,18 @@ TEST_F(RankingBarTest, ButtonsReportToTheDelegateUnlessSwitchedOffOrWithoutOne) 
     Node* heartPlate = menu->getChildByTag(RankingBar::kTagHeartPlate);
     Node* addHeart = menu->getChildByTag(RankingBar::kTagAddHeart);
     Node* message = menu->getChildren().back();
-    TouchDriver::tap(centreOf(heartPlate));
-    TouchDriver::tap(centreOf(addHeart));
-    TouchDriver::tap(centreOf(message));
+    TouchDriver::tapCentreOf(heartPlate);
+    TouchDriver::tapCentreOf(addHeart);
+    TouchDriver::tapCentreOf(message);
     EXPECT_EQ(owner.log, (Log{"add heart", "add heart", "messages"}));
 
     bar->disableAllBtns();
-    TouchDriver::tap(centreOf(addHeart));
+    TouchDriver::tapCentreOf(addHeart);
     EXPECT_EQ(owner.log.size(), 3u);
     bar->enableAllBtns();
     bar->setDelegate(nullptr);
-    TouchDriver::tap(centreOf(addHeart));
-    TouchDriver::tap(centreOf(message));
+    TouchDriver::tapCentreOf(addHeart);
+    TouchDriver::tapCentreOf(message);
     EXPECT_EQ(owner.log.size(), 3u);
 }
 

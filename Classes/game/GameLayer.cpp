@@ -192,9 +192,7 @@ bool GameLayer::buildBoard() {
                         middle - board_->getContentSize().height * boardScale_ / 2);
     addChild(board_, 2);
 
-    for (std::vector<int>& row : board_->getTypeArray()) typeRows_.push_back(row.data());
-    for (std::vector<int>& row : board_->getLetterArray()) letterRows_.push_back(row.data());
-    cells_ = std::make_unique<BoardCells>(boardSize_, typeRows_.data(), letterRows_.data());
+    cells_ = std::make_unique<BoardCells>(board_->cells());
     KeySequence::Listener& selection = *this;
     BoardClearing::Listener& pieces = *this;
     sequence_ = std::make_unique<KeySequence>(*cells_, selection);
@@ -207,7 +205,7 @@ void GameLayer::placeStartSpecials() {
         const int column = GameRandom::draw(boardSize_);
         const int row = GameRandom::draw(boardSize_);
         // An attempt that lands on a special places nothing and is not repeated.
-        if (BoardCells::isSpecial(cells_->type(row, column))) continue;
+        if (PieceType::isSpecial(cells_->type(row, column))) continue;
         board_->addSpecialPomble(GameRandom::draw(3) + 4, row, column);
     }
 }
@@ -477,8 +475,8 @@ void GameLayer::clearMode(engine::Array* heads) {
     for (engine::Ref* object : *heads) {
         auto* head = dynamic_cast<Pomble*>(object);
         if (!head) continue;
-        const int row = BoardCells::rowOf(head->getTag());
-        const int column = BoardCells::columnOf(head->getTag());
+        const int row = CellTag::rowOf(head->getTag());
+        const int column = CellTag::columnOf(head->getTag());
         const int count = normalClear(row, column, head->getType());
         if (count > 3) board_->addSpecialPomble(count, row, column);
         updateScore(count, 0);
@@ -525,7 +523,7 @@ void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
         const int row = static_cast<int>(tile.y);
         if (column < 0 || row < 0) continue;
         const int type = cells_->type(row, column);
-        if (type < BoardCells::kBomb) {
+        if (type < PieceType::kBomb) {
             reset(false, 0, true);
         } else if (type < 200) {
             clearMode(row, column);
@@ -539,22 +537,22 @@ void GameLayer::itemUsedMode(int row, int column) {
     const int type = cells_->type(row, column);
     const int count = itemUsed(row, column, type);
     switch (type) {
-        case BoardCells::kClock:
+        case PieceType::kClock:
             comboUp();
             updateScore(1, 0);
             update(0);
             reset(false, 0, true);
             addScoreStar(column, row);
             break;
-        case BoardCells::kMagicBomb:
+        case PieceType::kMagicBomb:
             playEffect(kMagicBombSound);
             comboUp();
             updateScore(count, 0);
-            update(BoardCells::kBomb);
+            update(PieceType::kBomb);
             reset(false, 0, true);
             addScoreStar(column, row);
             break;
-        case BoardCells::kColourSpread:
+        case PieceType::kColourSpread:
             comboUp();
             reset(false, 0, true);
             break;
@@ -568,17 +566,17 @@ void GameLayer::itemUsedMode(int row, int column) {
 }
 
 int GameLayer::itemUsed(int row, int column, int type) {
-    Pomble* piece = pieceAt(BoardCells::tagOf(row, column));
+    Pomble* piece = pieceAt(CellTag::of(row, column));
     if (!piece) return 0;
     switch (type) {
-        case BoardCells::kClock: {
+        case PieceType::kClock: {
             const int count = clearing_->useClock(row, column);
             topBar_->remainTimeInc(kClockItemSeconds);
             return count;
         }
-        case BoardCells::kMagicBomb:
+        case PieceType::kMagicBomb:
             return clearing_->useMagicBomb(row, column, piece->getOriginalType());
-        case BoardCells::kColourSpread: {
+        case PieceType::kColourSpread: {
             piece->changedToPomble();
             int remaining = boardSize_ * boardSize_ / 4;
             std::vector<int> visited;
@@ -601,7 +599,7 @@ void GameLayer::itemCreationTimer(float) {
         if (itemCountdowns_[tag] >= 0) continue;
         itemCountdowns_[tag] = static_cast<float>(GameRandom::draw(2) + 3);
         const int cell = BoardSearch::drawColourCell(*cells_);
-        Pomble* piece = cell == BoardCells::kNoCell ? nullptr : pieceAt(cell);
+        Pomble* piece = cell == CellTag::kNoCell ? nullptr : pieceAt(cell);
         if (!piece) continue;
         piece->changedToItem(piece->getType(), BoardClearing::itemTypeForFlag(tag));
         // The piece drops its selection when it turns into an item.
@@ -613,7 +611,7 @@ void GameLayer::update(int kind) {
     const int last = clearing_->settle(kind);
     // The landing sound plays whatever the sound switch says.
     engine::AudioEngine::getInstance()->playEffect(kLandingSound);
-    if (last == BoardCells::kNoCell) return;
+    if (last == CellTag::kNoCell) return;
     if (Pomble* piece = pieceAt(last)) piece->setLastDrop(true);
 }
 
@@ -626,7 +624,7 @@ void GameLayer::lastDropFinishedCallBack(engine::Node*) {
 }
 
 Pomble* GameLayer::pieceAt(int tag) const {
-    return board_ ? board_->getPomble(BoardCells::rowOf(tag), BoardCells::columnOf(tag)) : nullptr;
+    return board_ ? board_->getPomble(CellTag::rowOf(tag), CellTag::columnOf(tag)) : nullptr;
 }
 
 bool GameLayer::hasPieceAt(int tag) const { return pieceAt(tag) != nullptr; }
@@ -841,7 +839,7 @@ void GameLayer::noMoveCallBack2(engine::Node*) {
 void GameLayer::forEachPiece(void (Pomble::*action)()) {
     for (int row = 0; row < boardSize_; ++row) {
         for (int column = 0; column < boardSize_; ++column) {
-            if (Pomble* piece = pieceAt(BoardCells::tagOf(row, column))) (piece->*action)();
+            if (Pomble* piece = pieceAt(CellTag::of(row, column))) (piece->*action)();
         }
     }
 }

@@ -228,8 +228,6 @@ private:
     bool warningMusicStarted_ = false;
     std::unique_ptr<DayNightBackdrop> backdrop_;
 
-    std::vector<int*> typeRows_;
-    std::vector<int*> letterRows_;
     std::unique_ptr<BoardCells> cells_;
     std::unique_ptr<KeySequence> sequence_;
     std::unique_ptr<BoardClearing> clearing_;

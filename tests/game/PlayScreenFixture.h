@@ -93,13 +93,12 @@ protected:
                 else if (token == "R") type = 93;
                 else type = token[0] - '0', letter = token[1] - '0';
                 if (Pomble* old = board->getPomble(row, column)) old->removeFromParentAndCleanup(true);
-                board->getTypeArray()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = type;
-                board->getLetterArray()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = letter;
+                board->setCell(CellTag::of(row, column), type, letter);
                 Pomble* piece = Pomble::create(type, letter);
                 piece->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
                 piece->setPosition(board->piecePosition(row, column));
                 piece->setScale(Pomble::kRestScale);
-                board->addChild(piece, GameBoard::kPieceZOrder, GameBoard::cellTag(row, column));
+                board->addChild(piece, GameBoard::kPieceZOrder, CellTag::of(row, column));
             }
         }
     }

@@ -22,11 +22,7 @@ public:
             std::string token;
             for (int column = 0; column < n_ && in >> token; ++column) set(row, column, token);
         }
-        for (int row = 0; row < n_; ++row) {
-            typeRows_.push_back(types_[static_cast<std::size_t>(row)].data());
-            letterRows_.push_back(letters_[static_cast<std::size_t>(row)].data());
-        }
-        cells_ = std::make_unique<BoardCells>(n_, typeRows_.data(), letterRows_.data());
+        cells_ = std::make_unique<BoardCells>(types_, letters_);
     }
     // Every cell the same token.
     static TestBoard filled(int n, const std::string& token) {
@@ -93,10 +89,8 @@ private:
     }
 
     int n_;
-    std::vector<std::vector<int>> types_;
-    std::vector<std::vector<int>> letters_;
-    std::vector<int*> typeRows_;
-    std::vector<int*> letterRows_;
+    BoardCells::CellArray types_;
+    BoardCells::CellArray letters_;
     std::unique_ptr<BoardCells> cells_;
 };
 

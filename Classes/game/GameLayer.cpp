@@ -119,15 +119,10 @@ bool GameLayer::init(int n, int seconds) {
 
     boardSize_ = n;
     gameSeconds_ = seconds;
-    score_ = 0;
-    combo_ = 0;
-    comboFrozen_ = false;
-    comboWindow_ = 0;
     setTouchEnabled(true);
 
     UserInfo* profile = UserInfo::sharedInfo();
     itemFlags_ = profile->getItemEnable();
-    hintCountdown_ = kHintSeconds;
     profile->setContinued(false);
     finishing_ = false;
     if (isItemEnabled(kConsumableGoodsExtraTime)) gameSeconds_ += kExtraSeconds;
@@ -137,7 +132,8 @@ bool GameLayer::init(int n, int seconds) {
     buildBackdrop();
     if (!buildBoard()) return false;
     if (ifNoMove()) onNoMove(false);
-    for (float& countdown : itemCountdowns_) countdown = static_cast<float>(GameRandom::draw(2) + 3);
+    // The item count-downs are drawn after the board and its shuffle, so one seed replays both.
+    state_.start();
     if (isAnyItemPieceEnabled()) schedule(&GameLayer::itemCreationTimer, 1.0f);
     if (isItemEnabled(kConsumableGoodsStartSpecials)) placeStartSpecials();
     schedule(&GameLayer::hintTimer, 1.0f);
@@ -594,10 +590,7 @@ void GameLayer::item203(int row, int column, int colour, int& remaining, std::ve
 
 void GameLayer::itemCreationTimer(float) {
     for (int tag : {kConsumableGoodsMagicBomb, kConsumableGoodsClock, kConsumableGoodsColorSpread}) {
-        if (!isItemEnabled(tag)) continue;
-        itemCountdowns_[tag] -= 1;
-        if (itemCountdowns_[tag] >= 0) continue;
-        itemCountdowns_[tag] = static_cast<float>(GameRandom::draw(2) + 3);
+        if (!isItemEnabled(tag) || !state_.itemTick(tag)) continue;
         const int cell = BoardSearch::drawColourCell(*cells_);
         Pomble* piece = cell == CellTag::kNoCell ? nullptr : pieceAt(cell);
         if (!piece) continue;
@@ -672,21 +665,16 @@ BoardClearing::NewPiece GameLayer::pieceAdded(int column, int toTag, int rows, f
 // ---------------------------------------------------------------------------------------
 // score, combo, hints, shuffle
 
-void GameLayer::updateScore(int count, int kind) {
-    score_ = ScoreRules::scoreAfterClear(score_, combo_, count, kind);
-    topBar_->setScore(score_);
-}
+void GameLayer::updateScore(int count, int kind) { topBar_->setScore(state_.addClear(count, kind)); }
 
 void GameLayer::comboUp() {
-    if (comboFrozen_) return;
-    combo_ += 1;
-    comboWindow_ = ScoreRules::comboWindowAfterStep(combo_);
-    hintCountdown_ = kHintSeconds;
+    const PlayState::ComboStep step = state_.comboUp();
+    if (step == PlayState::ComboStep::Frozen) return;
     schedule(&GameLayer::hintTimer, 1.0f);
     // The window waits until the settle that follows has landed.
     unschedule(&GameLayer::comboTimer);
-    if (!isContinueOfferShowing()) playEffect(comboSound(combo_));
-    if (combo_ == ScoreRules::kAmazingCombo) startAmazingMode();
+    if (!isContinueOfferShowing()) playEffect(comboSound(state_.combo()));
+    if (step == PlayState::ComboStep::AmazingMode) startAmazingMode();
 }
 
 void GameLayer::startAmazingMode() {
@@ -728,10 +716,7 @@ void GameLayer::comboModeCallBack(engine::Node*) {
 }
 
 void GameLayer::comboTimer(float) {
-    comboWindow_ = ScoreRules::comboWindowAfterTick(comboWindow_);
-    if (comboWindow_ >= 0) return;
-    comboFrozen_ = false;
-    combo_ = 0;
+    if (!state_.comboTick()) return;
     unschedule(&GameLayer::comboTimer);
     engine::Node* backdrop = getChildByTag(kComboBackdropTag);
     if (backdrop && backdrop->getScale() > 0) {
@@ -740,17 +725,11 @@ void GameLayer::comboTimer(float) {
     }
 }
 
-void GameLayer::comboBreak() {
-    if (combo_ < ScoreRules::kAmazingCombo) {
-        combo_ = 0;
-    } else {
-        comboFrozen_ = true;
-    }
-}
+void GameLayer::comboBreak() { state_.comboBreak(); }
 
 void GameLayer::addScoreStar(int column, int row) {
     const BoardLayout::StarPath path = boardLayout().scoreStarPath(column, row, windowSize().height);
-    const int stars = ScoreRules::scoreStarCount(combo_);
+    const int stars = ScoreRules::scoreStarCount(state_.combo());
     engine::Animation* animation = scoreStarAnimation();
     for (int i = 0; i < stars; ++i) {
         engine::Sprite* star = engine::Sprite::create();
@@ -772,15 +751,14 @@ void GameLayer::addScoreStar(int column, int row) {
 }
 
 void GameLayer::hintTimer(float) {
-    hintCountdown_ -= 1;
-    if (hintCountdown_ >= 0) return;
+    if (!state_.hintTick()) return;
     const std::vector<int> hinted = BoardSearch::hintCells(*cells_);
     // With nothing to hint the countdown stays below 0 and the next tick searches again.
     if (hinted.empty()) return;
     for (int tag : hinted) {
         if (Pomble* piece = pieceAt(tag)) piece->hintAction();
     }
-    hintCountdown_ = kHintSeconds;
+    state_.hintShown();
 }
 
 bool GameLayer::ifNoMove() const { return BoardSearch::ifNoMove(*cells_); }
@@ -890,7 +868,7 @@ void GameLayer::onFinish() {
 void GameLayer::handOverAfterTimeUp() {
     // Stub: the time-up caption, the final bonus, the continue offer and the end-of-game
     // screen are not built yet. The game stays stopped with everything locked.
-    engine::log("GameLayer: time is up (score %d); the end of the game is not built yet", static_cast<int>(score_));
+    engine::log("GameLayer: time is up (score %d); the end of the game is not built yet", static_cast<int>(state_.score()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -937,8 +915,8 @@ void GameLayer::addBgCloud() {
 bool GameLayer::isDay() const { return backdrop_ && backdrop_->isDay(); }
 
 void GameLayer::describe(std::ostream& out) const {
-    out << " score=" << static_cast<long>(score_) << " combo=" << combo_;
-    if (comboFrozen_) out << " frozen";
+    out << " score=" << static_cast<long>(state_.score()) << " combo=" << state_.combo();
+    if (state_.isComboFrozen()) out << " frozen";
     if (sequence_) out << " keyStep=" << sequence_->keyStep();
     if (finishing_) out << " finishing";
 }

@@ -56,17 +56,17 @@ public:
         switch (type) {
             case 0:
                 return letter == 0 ? "." : "?";
-            case 91:
+            case PieceType::kBomb:
                 return "B";
-            case 92:
+            case PieceType::kCross:
                 return "X";
-            case 93:
+            case PieceType::kThreeRows:
                 return "R";
-            case 201:
+            case PieceType::kMagicBomb:
                 return "M";
-            case 202:
+            case PieceType::kClock:
                 return "C";
-            case 203:
+            case PieceType::kColourSpread:
                 return "S";
             default:
                 return std::to_string(type) + std::to_string(letter);
@@ -77,14 +77,14 @@ private:
     void set(int row, int column, const std::string& token) {
         int& type = types_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         int& letter = letters_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-        letter = -1;
-        if (token == "B") type = 91;
-        else if (token == "X") type = 92;
-        else if (token == "R") type = 93;
-        else if (token == "M") type = 201;
-        else if (token == "C") type = 202;
-        else if (token == "S") type = 203;
-        else if (token == ".") type = 0, letter = 0;
+        letter = PieceType::kNoLetter;
+        if (token == "B") type = PieceType::kBomb;
+        else if (token == "X") type = PieceType::kCross;
+        else if (token == "R") type = PieceType::kThreeRows;
+        else if (token == "M") type = PieceType::kMagicBomb;
+        else if (token == "C") type = PieceType::kClock;
+        else if (token == "S") type = PieceType::kColourSpread;
+        else if (token == ".") type = PieceType::kEmpty, letter = 0;
         else type = token[0] - '0', letter = token[1] - '0';
     }
 

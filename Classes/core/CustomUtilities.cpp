@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 
 namespace {
 constexpr float kTallWindowHeight = 1136;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // The more-games panel, one per process. For now it only keeps whether its list of
 // games is loaded, which the app clears when it comes back to the foreground.

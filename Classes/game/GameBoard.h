@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "game/BoardCells.h"
 
 class Pomble;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "game/PieceType.h"
 
 namespace engine {

@@ -868,7 +868,8 @@ void GameLayer::onFinish() {
 void GameLayer::handOverAfterTimeUp() {
     // Stub: the time-up caption, the final bonus, the continue offer and the end-of-game
     // screen are not built yet. The game stays stopped with everything locked.
-    engine::log("GameLayer: time is up (score %d); the end of the game is not built yet", static_cast<int>(state_.score()));
+    engine::log("GameLayer: time is up (score %d); the end of the game is not built yet",
+                static_cast<int>(state_.score()));
 }
 
 // ---------------------------------------------------------------------------------------

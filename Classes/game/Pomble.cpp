@@ -321,13 +321,13 @@ Sprite* Pomble::makeEffectSprite() const {
 }
 
 void Pomble::playStarEffect(unsigned times) {
-    GameBoard* board = this->board();
+    GameBoard* onBoard = board();
     Node* screen = playScreen();
     if (!screen) return;
     Sprite* star = makeEffectSprite();
     star->setPosition(
-        static_cast<float>(static_cast<int>(getPositionX() * board->getScaleX() + board->getPositionX())),
-        static_cast<float>(static_cast<int>(getPositionY() * board->getScaleY() + board->getPositionY())));
+        static_cast<float>(static_cast<int>(getPositionX() * onBoard->getScaleX() + onBoard->getPositionX())),
+        static_cast<float>(static_cast<int>(getPositionY() * onBoard->getScaleY() + onBoard->getPositionY())));
     screen->addChild(star, kEffectZOrder);
     star->runAction(playOnceThenRemove(getPombleAnimation(kStarAnimation), times));
 }
@@ -388,13 +388,13 @@ void Pomble::specialPombleDeletedAction(int kind) {
 
 void Pomble::playBombBlast() {
     playBlastSound("sfx_tileSp1.wav");
-    GameBoard* board = this->board();
-    if (!board) return;
+    GameBoard* onBoard = board();
+    if (!onBoard) return;
     Sprite* effect = makeEffectSprite();
     effect->setPosition(static_cast<float>(static_cast<int>(getPositionX())),
                         static_cast<float>(static_cast<int>(getPositionY())));
     effect->setScale(kBlastEffectScale);
-    board->addChild(effect, kEffectZOrder);
+    onBoard->addChild(effect, kEffectZOrder);
     effect->runAction(playOnceThenRemove(getPombleAnimation("91deleteSeq")));
 }
 
@@ -422,12 +422,12 @@ void Pomble::playCrossBlast() {
 }
 
 void Pomble::playThreeRowBlast() {
-    GameBoard* board = this->board();
-    if (!board) return;
+    GameBoard* onBoard = board();
+    if (!onBoard) return;
     Sprite* effect = makeEffectSprite();
-    effect->setPosition(board->getContentSize().width / 2, getPositionY());
+    effect->setPosition(onBoard->getContentSize().width / 2, getPositionY());
     effect->setScale(kThreeRowEffectScale);
-    board->addChild(effect, kEffectZOrder);
+    onBoard->addChild(effect, kEffectZOrder);
     effect->runAction(playOnceThenRemove(getPombleAnimation("93deleteSeq")));
 }
 

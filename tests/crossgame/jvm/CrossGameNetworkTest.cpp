@@ -400,7 +400,8 @@ TEST_F(CrossGameNetworkTest, IconStillOnItsWayLandsInTheRebuiltRow) {
 }
 
 // The rows' scroll view is served before the buttons and swallows nothing: a drag scrolls
-// the rows, also from a button, and a tap still presses the button under it.
+// the rows, also from a button (without pressing it), and a tap still presses the button
+// under it.
 TEST_F(CrossGameNetworkTest, DragScrollsTheRowsAndATapReachesTheButton) {
     ASSERT_TRUE(CrossGameServer::configure(R"("game_count":7)"));
     ASSERT_TRUE(setUpAndWait(showScreen()));
@@ -417,11 +418,18 @@ TEST_F(CrossGameNetworkTest, DragScrollsTheRowsAndATapReachesTheButton) {
     TouchDriver::move(1, {button.x, button.y + 300});
     TouchDriver::up(1, {button.x, button.y + 300});
     EXPECT_EQ(view->getContentOffset().y, top + 300);
+    ASSERT_TRUE(CrossGameServer::pumpUntilIdle());
+    EXPECT_TRUE(clickReports().empty()) << "the drag pressed the button it started on";
+    EXPECT_TRUE(bridgeCalls().empty());
 
-    TouchDriver::tap(onScreen(rowButton(1)));
+    // A tap, even one that trembles a little, presses the button under it.
+    button = onScreen(rowButton(1));
+    TouchDriver::down(1, button);
+    TouchDriver::move(1, {button.x + 2, button.y + 3});
+    TouchDriver::up(1, {button.x + 2, button.y + 3});
     ASSERT_TRUE(CrossGameServer::pumpUntilIdle());
     std::vector<LoggedRequest> reports = clickReports();
-    ASSERT_FALSE(reports.empty());
+    ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(CrossGameServer::field(reports.back(), "clickGameId"), "G002");
 
     // Scrolled to the end, the last row stands whole inside the view.

@@ -116,12 +116,7 @@ void CrossGameNetwork::resetForTesting() {
     tabMenu_ = nullptr;
     scrollContainer_ = nullptr;
     scrollView_ = nullptr;
-    gameId_ = nullptr;
-    language_ = nullptr;
-    orientation_ = CGNOrientationPortrait;
-    tabStyle_ = false;
-    tabX_ = 0;
-    host_ = nullptr;
+    storeSetUp(nullptr, nullptr, nullptr, CGNOrientationPortrait, false, 0);
     init();
 }
 
@@ -137,13 +132,7 @@ bool CrossGameNetwork::isPanelOpen() const { return panelRoot_ && panelRoot_->is
 
 void CrossGameNetwork::setUpCrossGameNetwork(engine::Layer* layer, engine::String* gameId, engine::String* language,
                                              CGNOrientation orientation, bool tabStyle, float tabX) {
-    gameId_ = gameId;
-    language_ = language;
-    orientation_ = orientation;
-    tabStyle_ = tabStyle;
-    tabX_ = tabX;
-    host_ = layer;
-
+    storeSetUp(layer, gameId, language, orientation, tabStyle, tabX);
     engine::Layer* top = topScreenLayer();
     if (!layer || layer != top) return;
     if (top->getChildByTag(kPanelTag)) return;
@@ -155,6 +144,16 @@ void CrossGameNetwork::setUpCrossGameNetwork(engine::Layer* layer, engine::Strin
     request->setDelegate(this);
     requestList_->addObject(request);
     request->getCGNInfo(gameId_.get(), language_.get());
+}
+
+void CrossGameNetwork::storeSetUp(const engine::Layer* layer, engine::String* gameId, engine::String* language,
+                                  CGNOrientation orientation, bool tabStyle, float tabX) {
+    gameId_ = gameId;
+    language_ = language;
+    orientation_ = orientation;
+    tabStyle_ = tabStyle;
+    tabX_ = tabX;
+    host_ = layer;
 }
 
 // --- answers ---

@@ -83,6 +83,8 @@ public:
 
 private:
     static engine::Layer* topScreenLayer();
+    void storeSetUp(const engine::Layer* layer, engine::String* gameId, engine::String* language,
+                    CGNOrientation orientation, bool tabStyle, float tabX);
 
     void addFixedElements(const CGNPanelLayout& layout);
     void addRows(const CGNPanelLayout& layout, engine::Node* container);

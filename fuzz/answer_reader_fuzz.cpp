@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Integer.h"
-#include "engine/Ref.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/Ref.h"
+#include "engine/base/String.h"
 #include "crossgame/CrossGameAnswerReader.h"
 #include "server/AnswerReader.h"
 #include "server/RequestKind.h"

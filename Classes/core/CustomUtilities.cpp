@@ -5,9 +5,9 @@
 
 #include "core/BaseAlertLayer.h"
 #include "core/Localization.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 
 namespace {
 constexpr float kTallWindowHeight = 1136;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/KeyValueStore.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "BuildSettings.h"
 #include "crossgame/CGNAndroidBridge.h"
 #include "crossgame/CrossGameAnswerReader.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
-#include "engine/Log.h"
-#include "engine/String.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
 #include "server/RequestCommonValues.h"
 
 namespace {

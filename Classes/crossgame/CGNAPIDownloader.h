@@ -4,7 +4,7 @@
 #include <string>
 
 #include "crossgame/CGNAPIDownloaderDelegate.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "server/RequestForm.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
 #include "crossgame/CGNImageDownloader.h"
 
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
-#include "engine/RefPtr.h"
-#include "engine/Texture2D.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/base/RefPtr.h"
+#include "engine/pictures/Texture2D.h"
 #include "server/ImageConnection.h"
 
 CGNImageDownloader* CGNImageDownloader::create(const char* url) {

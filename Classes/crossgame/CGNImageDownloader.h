@@ -3,7 +3,7 @@
 #include <string>
 
 #include "crossgame/CGNImageDownloaderDelegate.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class HttpClient;

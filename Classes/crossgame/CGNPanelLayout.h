@@ -3,7 +3,7 @@
 #include <string>
 
 #include "crossgame/CGNOrientation.h"
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 // Where the more-games panel puts its parts, for one orientation, window and number of
 // games: window coordinates for the panel's own parts, container coordinates for the rows,

@@ -1,9 +1,9 @@
 #include "crossgame/CGNScrollView.h"
 
-#include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/Touch.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/input/Menu.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
 
 CGNScrollView* CGNScrollView::create() { return engine::createAutoreleased<CGNScrollView>(); }
 

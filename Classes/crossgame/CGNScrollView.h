@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/ScrollView.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/ScrollView.h"
 
 // The scroll view of the more-games rows: served before the menus of the buttons it holds,
 // and never swallowing, so a drag scrolls the rows while a tap still reaches the button

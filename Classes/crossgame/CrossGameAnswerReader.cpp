@@ -1,7 +1,7 @@
 #include "crossgame/CrossGameAnswerReader.h"
 
-#include "engine/Array.h"
-#include "engine/Integer.h"
+#include "engine/base/Array.h"
+#include "engine/base/Integer.h"
 #include "server/ParsedAnswer.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Dictionary.h"
-#include "engine/RefPtr.h"
-#include "engine/String.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/String.h"
 
 // What one cross-game answer hands to its receiver. `readable` is false for an answer that
 // is not JSON, not an object at the top, or in which a field the reader needs is missing or

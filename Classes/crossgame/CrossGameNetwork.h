@@ -5,11 +5,11 @@
 #include "crossgame/CGNAPIDownloaderDelegate.h"
 #include "crossgame/CGNImageDownloaderDelegate.h"
 #include "crossgame/CGNOrientation.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Node.h"
-#include "engine/RefPtr.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/scene/Node.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/String.h"
 
 namespace engine {
 class Layer;

@@ -1,8 +1,8 @@
 #include "game/GameBoard.h"
 
 #include "core/UserInfo.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/pictures/Sprite.h"
 #include "game/GameRandom.h"
 #include "game/Pomble.h"
 

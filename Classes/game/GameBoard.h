@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 class Pomble;
 

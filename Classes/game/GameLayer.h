@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
+#include "engine/scene/Layer.h"
 #include "game/BoardCells.h"
 #include "game/BoardClearing.h"
 #include "game/BoardLayout.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "core/UserInfo.h"
-#include "engine/Actions.h"
-#include "engine/AudioEngine.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItemSprite.h"
+#include "engine/pictures/Sprite.h"
 #include "game/KeyBoard3Delegate.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Animation;

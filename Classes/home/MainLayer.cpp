@@ -1,7 +1,7 @@
 #include "home/MainLayer.h"
 
-#include "engine/Director.h"
-#include "engine/Label.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/scene/Layer.h"
 
 // Stands in for the landing screen until the real one exists: it only shows its own name
 // in the middle of the window, so a run can see that the company logo handed over.

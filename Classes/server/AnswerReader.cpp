@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Integer.h"
+#include "engine/base/Integer.h"
 
 namespace {
 

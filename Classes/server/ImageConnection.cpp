@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
-#include "engine/Image.h"
-#include "engine/RefPtr.h"
-#include "engine/Scheduler.h"
-#include "engine/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/pictures/Image.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/pictures/Texture2D.h"
 
 
 ImageConnection* ImageConnection::create(const char* url) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
-#include "engine/RefPtr.h"
-#include "engine/Texture2D.h"
+#include "engine/scene/Node.h"
+#include "engine/base/RefPtr.h"
+#include "engine/pictures/Texture2D.h"
 #include "server/ImageConnectionDelegate.h"
 
 namespace engine {

@@ -7,8 +7,8 @@
 #include "CrossGameRecorder.h"
 #include "CrossGameServer.h"
 #include "crossgame/CGNAPIDownloader.h"
-#include "engine/Log.h"
-#include "engine/String.h"
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
 #include "support/EngineFixture.h"
 
 using crossgame_testing::CrossGameRecorder;

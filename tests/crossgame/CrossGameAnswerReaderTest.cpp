@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "crossgame/CrossGameAnswerReader.h"
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "server/ContainerText.h"
 
 using server_testing::containerText;

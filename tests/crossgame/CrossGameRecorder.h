@@ -6,8 +6,8 @@
 #include "crossgame/CGNAPIDownloaderDelegate.h"
 #include "crossgame/CGNImageDownloader.h"
 #include "crossgame/CGNImageDownloaderDelegate.h"
-#include "engine/RefPtr.h"
-#include "engine/Texture2D.h"
+#include "engine/base/RefPtr.h"
+#include "engine/pictures/Texture2D.h"
 #include "server/ContainerText.h"
 
 namespace crossgame_testing {

@@ -11,8 +11,8 @@
 #include "BuildSettings.h"
 #include "crossgame/CGNAPIDownloader.h"
 #include "crossgame/CrossGameNetwork.h"
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/network/HttpClient.h"
 #include "server/RequestCommonValues.h"
 #include "server/StandInServer.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/Animation.h"
-#include "engine/AnimationCache.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/Animation.h"
+#include "engine/actions/AnimationCache.h"
+#include "engine/pictures/Sprite.h"
 #include "game/GameBoard.h"
 #include "game/GameFixture.h"
 #include "game/Pomble.h"

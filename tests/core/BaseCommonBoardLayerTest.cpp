@@ -7,6 +7,7 @@
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/NotificationCenter.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/text/Label.h"
 #include "server/ImageConnection.h"
 #include "server/JSONManager.h"
@@ -56,6 +57,11 @@ TEST_F(BaseCommonBoardLayerTest, TheFrameIsBuiltHiddenInPlace) {
     EXPECT_TRUE(GoldenDump::matches(board->dump(), "core", "board_screen"));
     EXPECT_EQ(board->getContentLayer()->getContentSize(), Size(600 - 90, 740 - 155));
     EXPECT_TRUE(board->isDay());
+}
+
+TEST_F(BaseCommonBoardLayerTest, WithoutItsBoardPictureThereIsNoBoardScreen) {
+    FileUtils::getInstance()->setSearchPaths({});
+    EXPECT_EQ(BaseCommonBoardLayer::create(), nullptr);
 }
 
 TEST_F(BaseCommonBoardLayerTest, TheBackButtonBoardAndMascotsEnterOnStage) {

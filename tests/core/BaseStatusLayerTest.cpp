@@ -11,6 +11,7 @@
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/NotificationCenter.h"
+#include "engine/storage/FileUtils.h"
 #include "server/ImageConnection.h"
 #include "support/GoldenDump.h"
 #include "support/TouchDriver.h"
@@ -146,8 +147,9 @@ TEST_F(BaseStatusLayerTest, TheFriendListAnswerFillsTheProfileAndTheBadge) {
 TEST_F(BaseStatusLayerTest, ALonelyPlayerGetsTwoMascotsAndNoMessagesHideTheBadge) {
     ASSERT_TRUE(server().control(R"({"op":"reset","friends":0,"seed_messages":false})")["ok"].GetBool());
     ASSERT_TRUE(logIn());
-    BaseStatusLayer* frame = show(BaseStatusLayer::create(false, false));
-    frame->getRankingBar()->updateMsgLabel(9);
+    BaseStatusLayer* frame = BaseStatusLayer::create(false, false);
+    frame->getRankingBar()->updateMsgLabel(9);  // before any pass can hand the answer over
+    show(frame);
     ASSERT_TRUE(waitForAnswers());
     Array* friends = profile()->getFriendListArray();
     ASSERT_NE(friends, nullptr);
@@ -271,6 +273,30 @@ TEST_F(BaseStatusLayerTest, BackAndPlayCaptionsAreSetWhenAsked) {
     Node* menu = frame->getChildByTag(BaseStatusLayer::kTagButtonMenu);
     EXPECT_EQ(static_cast<Label*>(menu->getChildByTag(1002)->getChildByTag(1005))->getString(), "BACK");
     EXPECT_EQ(static_cast<Label*>(menu->getChildByTag(1003)->getChildByTag(1006))->getString(), "PLAY");
+}
+
+// Without its pictures the bars and the board refuse to be built, and the frame stands
+// without them rather than failing or crashing on their absence.
+TEST_F(BaseStatusLayerTest, MissingPicturesLeaveOutWhatCannotBeBuilt) {
+    cacheLists();
+    FileUtils::getInstance()->setSearchPaths({});
+    EXPECT_EQ(RankingBar::create(0, 0, 0), nullptr);
+    EXPECT_EQ(CreditDiamondBar::create(0, 0), nullptr);
+    BaseStatusLayer* frame = show(BaseStatusLayer::create(true, true));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getRankingBar(), nullptr);
+    EXPECT_EQ(frame->getCreditDiamondBar(), nullptr);
+    EXPECT_EQ(frame->getContentBox(), nullptr);
+    frame->disableAllButtons();
+    frame->enableAllButtons();
+    frame->updateCreditShowAnimated();
+    frame->indicatorStartAnimating();
+    NotificationCenter::getInstance()->postNotification("resumegamedidgetbonus");
+    profile()->setLife(2);
+    profile()->setUpdateHeartBeginTime();
+    frame->updateTimeHeart();
+    frame->startAddHeartTimer(1);
+    step(10);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/base/String.h"
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "game/TutorialLayer.h"
 #include "game/TutorialLayerDelegate.h"
 #include "support/GoldenDump.h"
@@ -58,6 +59,8 @@ TEST_F(TutorialLayerTest, TheGuideIsBuiltWithItsFirstText) {
 TEST_F(TutorialLayerTest, NoTextsMakeNoGuide) {
     EXPECT_EQ(TutorialLayer::create(nullptr), nullptr);
     EXPECT_EQ(TutorialLayer::create(Array::create()), nullptr);
+    FileUtils::getInstance()->setSearchPaths({});
+    EXPECT_EQ(TutorialLayer::create(texts({"t"})), nullptr) << "no pictures, no guide";
 }
 
 TEST_F(TutorialLayerTest, TheMascotRisesThenTheBubbleAndNextEnterAndNextReportsEachPress) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "engine/Director.h"
 #include "engine/HttpRequest.h"
 #include "engine/HttpResponse.h"
@@ -17,6 +18,14 @@ void releaseAll(const std::vector<HttpRequest*>& requests) {
     for (HttpRequest* request : requests) request->release();
 }
 
+// The build names the roots to trust, so that a desktop build reaches the local stand-in
+// server with its test authority without any set-up at run time.
+HttpTransfer::Settings defaultSettings() {
+    HttpTransfer::Settings settings;
+    settings.caBundlePath = build_settings::kCaBundlePath;
+    return settings;
+}
+
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -24,7 +33,7 @@ HttpClient* HttpClient::getInstance() {
     return &client;
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient() : settings_(defaultSettings()) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     // The director is built first, so it outlives the client at exit: the worker can
     // still hand work to it while the destructor shuts down.
@@ -152,7 +161,7 @@ void HttpClient::shutdown() {
 void HttpClient::reset() {
     shutdown();
     std::lock_guard<std::mutex> lock(mutex_);
-    settings_ = HttpTransfer::Settings();
+    settings_ = defaultSettings();
 }
 
 void HttpClient::startWorkerIfNeeded() {

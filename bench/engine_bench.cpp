@@ -2,10 +2,10 @@
 // kinds the game's recipes use: a move, a scale, a fade, a pause and a call with the node.
 #include <benchmark/benchmark.h>
 
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Integer.h"
-#include "engine/Ref.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/Ref.h"
+#include "engine/base/String.h"
 #include "server/AnswerReader.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <jni.h>
 
 #include "core/GameApplication.h"
-#include "engine/Director.h"
-#include "engine/View.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
 #include "engine/jni/HostEntryPoints.h"
 #include "engine/jni/JniSupport.h"
 

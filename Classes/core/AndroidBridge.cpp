@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "BuildSettings.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 #include "engine/jni/JniStrings.h"
 #include "engine/jni/JniSupport.h"
 

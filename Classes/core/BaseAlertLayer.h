@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Layer.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/scene/Layer.h"
+#include "engine/input/TouchDispatcher.h"
 
 namespace engine {
 class Label;

@@ -5,12 +5,12 @@
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
 #include "core/LumoraAnimation.h"
-#include "engine/CallFuncN.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/input/Menu.h"
+#include "engine/pictures/Sprite.h"
 
 using namespace engine;
 

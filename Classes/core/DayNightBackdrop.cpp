@@ -2,13 +2,13 @@
 
 #include "core/CustomUtilities.h"
 #include "core/LumoraAnimation.h"
-#include "engine/Actions.h"
-#include "engine/Array.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/ParallaxNode.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Array.h"
+#include "engine/scene/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/ParallaxNode.h"
+#include "engine/pictures/Sprite.h"
+#include "engine/pictures/TextureCache.h"
 
 using namespace engine;
 

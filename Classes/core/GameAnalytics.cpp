@@ -2,8 +2,8 @@
 
 #include "BuildSettings.h"
 #include "analytics/AnalyticsClient.h"
-#include "engine/Dictionary.h"
-#include "engine/String.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 
 namespace {
 

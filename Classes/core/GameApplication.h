@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseAlertLayerDelegate.h"
-#include "engine/Application.h"
+#include "engine/scene/Application.h"
 #include "home/DailyBonus.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "server/JSONManagerDelegate.h"

@@ -3,11 +3,11 @@
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
 #include "core/LumoraAnimation.h"
-#include "engine/Array.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/text/Label.h"
+#include "engine/input/Menu.h"
+#include "engine/pictures/Sprite.h"
+#include "engine/base/String.h"
 
 using namespace engine;
 

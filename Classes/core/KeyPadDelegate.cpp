@@ -4,11 +4,11 @@
 #include "core/GameApplication.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/Localization.h"
-#include "engine/Array.h"
-#include "engine/Director.h"
-#include "engine/Menu.h"
-#include "engine/Scene.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/scene/Director.h"
+#include "engine/input/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/base/String.h"
 
 engine::Node* KeyPadDelegate::currentScreen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

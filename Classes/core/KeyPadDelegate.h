@@ -2,8 +2,8 @@
 
 #include "core/BaseAlertLayer.h"
 #include "core/BaseAlertLayerDelegate.h"
-#include "engine/KeypadDelegate.h"
-#include "engine/Node.h"
+#include "engine/input/KeypadDelegate.h"
+#include "engine/scene/Node.h"
 
 // The Android back key, for the whole app whatever screen is current: it asks whether to
 // leave, and YES quits the app or sends it to the background by the stored rule that going

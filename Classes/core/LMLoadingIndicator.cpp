@@ -1,7 +1,7 @@
 #include "core/LMLoadingIndicator.h"
 
-#include "engine/Director.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/pictures/Sprite.h"
 
 namespace {
 constexpr float kSpinnerScale = 0.5f;

@@ -1,12 +1,12 @@
 #include "core/Localization.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/Format.h"
-#include "engine/KeyValueStore.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace {
 
@@ -140,7 +140,16 @@ std::string formatStringWithKey(const char* key, const char* conversions, ...) {
     if (!formatConversionsMatch(format, conversions)) return key;
     va_list args;
     va_start(args, conversions);
-    std::string text = engine::formatV(format, args);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(&text[0], text.size(), format, args);
+        text.resize(static_cast<std::size_t>(length));
+    }
     va_end(args);
     return text;
 }

@@ -1,8 +1,8 @@
 #include "core/LowPriorityMenu.h"
 
 #include "core/LowPriorityMenuDelegate.h"
-#include "engine/MenuItem.h"
-#include "engine/Touch.h"
+#include "engine/input/MenuItem.h"
+#include "engine/input/Touch.h"
 
 LowPriorityMenu* LowPriorityMenu::create() { return engine::createAutoreleased<LowPriorityMenu>(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Menu.h"
+#include "engine/input/Menu.h"
 
 class LowPriorityMenuDelegate;
 

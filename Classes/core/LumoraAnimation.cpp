@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/Actions.h"
+#include "engine/actions/Actions.h"
 
 using namespace engine;
 

@@ -1,13 +1,13 @@
 #include "core/PlatformCallbacks.h"
 
 #include "core/UserInfo.h"
-#include "engine/Actions.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/String.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/scene/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/base/String.h"
 #include "home/MainLayer.h"
 
 namespace {

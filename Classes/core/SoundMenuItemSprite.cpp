@@ -1,8 +1,8 @@
 #include "core/SoundMenuItemSprite.h"
 
 #include "core/UserInfo.h"
-#include "engine/AudioEngine.h"
-#include "engine/DumpText.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/DumpText.h"
 
 SoundMenuItemSprite* SoundMenuItemSprite::create(engine::Node* normal, engine::Node* selected, Callback callback) {
     return createItem<SoundMenuItemSprite>(normal, selected, std::move(callback));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MenuItemSprite.h"
+#include "engine/input/MenuItemSprite.h"
 
 // The button base: a press plays the click sound while the player's sound switch is on.
 // The engine item's own selection handling is left out on purpose, so no selected picture

@@ -5,12 +5,12 @@
 
 #include "core/AndroidBridge.h"
 #include "core/Localization.h"
-#include "engine/Array.h"
-#include "engine/AudioEngine.h"
-#include "engine/Clock.h"
-#include "engine/Dictionary.h"
-#include "engine/KeyValueStore.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Dictionary.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/base/String.h"
 
 namespace {
 

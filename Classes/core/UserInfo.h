@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "core/ConsumableGoodsTag.h"
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Array;

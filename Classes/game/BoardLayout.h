@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 // Where the board's cells are on the play screen, and the path of the score stars.
 struct BoardLayout {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "core/UserInfo.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
 #include "game/GameLayer.h"
 #include "game/GameRandom.h"
 

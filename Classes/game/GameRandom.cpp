@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 
 std::optional<unsigned> GameRandom::testSeed_;
 

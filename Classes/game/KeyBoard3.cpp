@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "core/UserInfo.h"
-#include "engine/Actions.h"
-#include "engine/AudioEngine.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItemSprite.h"
+#include "engine/pictures/Sprite.h"
 #include "game/KeyBoard3Delegate.h"
 
 namespace {
@@ -84,8 +84,10 @@ void KeyBoard3::onPressedCallback(engine::Ref* sender) {
         engine::AudioEngine::getInstance()->playEffect("sfx_keyTapSuccess2.wav");
     }
     if (locked_) return;
-    if (auto* screen = dynamic_cast<KeyBoard3Delegate*>(getParent())) screen->objectsCallback(sender, 0);
+    if (KeyBoard3Delegate* delegate = screen()) delegate->objectsCallback(sender, 0);
 }
+
+KeyBoard3Delegate* KeyBoard3::screen() const { return dynamic_cast<KeyBoard3Delegate*>(getParent()); }
 
 void KeyBoard3::setLocked(float seconds) {
     locked_ = true;

@@ -2,11 +2,11 @@
 
 #include "core/Localization.h"
 #include "core/UserInfo.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemLabel.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItemLabel.h"
 
 namespace {
 constexpr const char* kMenuMusic = "lumora_sfx_set3.m4a";

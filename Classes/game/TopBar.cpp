@@ -5,15 +5,15 @@
 #include <string>
 
 #include "core/CustomMenuItemSprite.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/Log.h"
-#include "engine/Menu.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TransitionFade.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/base/Log.h"
+#include "engine/input/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/pictures/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/TopBarDelegate.h"
 
 using engine::Vec2;

@@ -3,13 +3,13 @@
 #include <array>
 
 #include "core/AndroidBridge.h"
-#include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/LayerColor.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/pictures/Sprite.h"
+#include "engine/pictures/TextureCache.h"
 #include "home/MainLayer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/UserInfo.h"
-#include "engine/KeyValueStore.h"
+#include "engine/storage/KeyValueStore.h"
 #include "server/AnswerFields.h"
 
 bool LoginAnswerRule::readVersionAndPopup(engine::Dictionary* answer) {

@@ -2,7 +2,7 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseBubbleLayerDelegate.h"
-#include "engine/Layer.h"
+#include "engine/scene/Layer.h"
 #include "home/DailyBonus.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "server/JSONManagerDelegate.h"

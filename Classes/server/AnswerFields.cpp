@@ -1,8 +1,8 @@
 #include "server/AnswerFields.h"
 
-#include "engine/Dictionary.h"
-#include "engine/Integer.h"
-#include "engine/String.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
 
 int AnswerFields::intValue(engine::Dictionary* answer, const char* key) {
     if (!answer || !key) return 0;

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/RefPtr.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/String.h"
 #include "server/RequestKind.h"
 
 // What one game-server answer hands to its receiver. `readable` is false for an answer

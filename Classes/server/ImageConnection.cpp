@@ -3,32 +3,15 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
-#include "engine/Image.h"
-#include "engine/RefPtr.h"
-#include "engine/Scheduler.h"
-#include "engine/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/pictures/Image.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/pictures/Texture2D.h"
 
-namespace {
-
-// Made directly rather than through the texture cache: the receivers keep their own
-// cache, keyed by URL. Null when the bytes are not a picture that decodes.
-engine::RefPtr<engine::Texture2D> textureFromPictureBytes(const std::vector<char>& bytes) {
-    engine::RefPtr<engine::Texture2D> texture;
-    auto* picture = new engine::Image();
-    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
-        auto* made = new engine::Texture2D();
-        if (made->initWithImage(picture)) texture = made;
-        made->release();
-    }
-    picture->release();
-    return texture;
-}
-
-}  // namespace
 
 ImageConnection* ImageConnection::create(const char* url) {
     auto* download = new ImageConnection();
@@ -60,6 +43,20 @@ void ImageConnection::startDownload() {
     request->setUrl(url_);
     request->setResponseCallback(this, &ImageConnection::requestDidReceiveResponse);
     engine::HttpClient::getInstance()->send(request);
+}
+
+// Made directly rather than through the texture cache: the receivers keep their own
+// cache, keyed by URL.
+engine::RefPtr<engine::Texture2D> ImageConnection::textureFromPictureBytes(const std::vector<char>& bytes) {
+    engine::RefPtr<engine::Texture2D> texture;
+    auto* picture = new engine::Image();
+    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+        auto* made = new engine::Texture2D();
+        if (made->initWithImage(picture)) texture = made;
+        made->release();
+    }
+    picture->release();
+    return texture;
 }
 
 void ImageConnection::requestDidReceiveResponse(engine::HttpClient* /*sender*/, engine::HttpResponse* response) {

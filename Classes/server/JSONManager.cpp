@@ -4,12 +4,12 @@
 #include <ctime>
 #include <utility>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/scene/Scheduler.h"
 #include "server/GameServerOperations.h"
 #include "server/RequestCommonValues.h"
 

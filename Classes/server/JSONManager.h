@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 #include "server/AnswerReader.h"
 #include "server/JSONManagerDelegate.h"
 #include "server/RequestForm.h"

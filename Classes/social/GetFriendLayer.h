@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Layer.h"
+#include "engine/scene/Layer.h"
 
 // The friends' weekly ranking, as far as the play screen needs it today: a screen that can
 // be created with its two entry flags and shown in a scene of its own. The ranking itself,

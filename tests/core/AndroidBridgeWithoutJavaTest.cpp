@@ -5,10 +5,10 @@
 
 #include "core/AndroidBridge.h"
 #include "core/ShareManager.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Log.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
 #include "engine/jni/JniSupport.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
+#include "engine/pictures/Sprite.h"
+#include "engine/pictures/TextureCache.h"
 #include "home/CompanyLogoLayer.h"
 #include "home/MainLayer.h"
 #include "support/EngineFixture.h"

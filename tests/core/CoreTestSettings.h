@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Ref.h"
+#include "engine/base/Clock.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/base/Ref.h"
 #include "support/TempFolder.h"
 
 namespace core_testing {

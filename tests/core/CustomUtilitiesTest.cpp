@@ -2,7 +2,7 @@
 
 #include "core/CustomUtilities.h"
 #include "core/UiKitFixture.h"
-#include "engine/View.h"
+#include "engine/scene/View.h"
 
 using namespace engine;
 

@@ -5,9 +5,9 @@
 #include "core/CustomUtilities.h"
 #include "core/DayNightBackdrop.h"
 #include "core/UiKitFixture.h"
-#include "engine/Array.h"
-#include "engine/ParallaxNode.h"
-#include "engine/Sprite.h"
+#include "engine/base/Array.h"
+#include "engine/scene/ParallaxNode.h"
+#include "engine/pictures/Sprite.h"
 #include "support/EnginePrinters.h"
 
 using namespace engine;

@@ -7,11 +7,11 @@
 
 #include "BuildSettings.h"
 #include "analytics/AnalyticsClient.h"
-#include "engine/Bool.h"
-#include "engine/Dictionary.h"
-#include "engine/Double.h"
-#include "engine/Integer.h"
-#include "engine/String.h"
+#include "engine/base/Bool.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Double.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/CoreTestSettings.h"
 #include "core/UserInfo.h"
-#include "engine/String.h"
+#include "engine/base/String.h"
 
 namespace {
 

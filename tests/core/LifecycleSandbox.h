@@ -6,10 +6,10 @@
 #include "analytics/AnalyticsClient.h"
 #include "core/Localization.h"
 #include "core/UserInfo.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/KeyValueStore.h"
-#include "engine/View.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/scene/View.h"
 #include "support/TempFolder.h"
 
 namespace testing_support {

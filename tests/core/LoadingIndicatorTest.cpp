@@ -2,7 +2,7 @@
 
 #include "core/LMLoadingIndicator.h"
 #include "core/UiKitFixture.h"
-#include "engine/Sprite.h"
+#include "engine/pictures/Sprite.h"
 #include "support/EnginePrinters.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/CoreTestSettings.h"
-#include "engine/FileUtils.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/LumoraAnimation.h"
 #include "core/UiKitFixture.h"
-#include "engine/Actions.h"
+#include "engine/actions/Actions.h"
 #include "support/EnginePrinters.h"
 
 using namespace engine;

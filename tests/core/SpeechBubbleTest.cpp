@@ -6,8 +6,8 @@
 #include "core/BaseBubbleLayer.h"
 #include "core/BaseBubbleLayerDelegate.h"
 #include "core/UiKitFixture.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/pictures/Sprite.h"
 #include "support/EnginePrinters.h"
 #include "support/TouchDriver.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/CoreTestSettings.h"
-#include "engine/Array.h"
-#include "engine/AudioEngine.h"
-#include "engine/Dictionary.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 
 namespace {
 

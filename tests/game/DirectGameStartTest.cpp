@@ -6,7 +6,7 @@
 
 #include "PlayScreenFixture.h"
 #include "core/UserInfo.h"
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 #include "game/GameLayer.h"
 #include "game/GameRandom.h"
 

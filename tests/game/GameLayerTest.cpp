@@ -11,12 +11,12 @@
 
 #include "PlayScreenFixture.h"
 #include "core/UserInfo.h"
-#include "engine/Array.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/KeyValueStore.h"
-#include "engine/NotificationCenter.h"
-#include "engine/Scene.h"
+#include "engine/base/Array.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/scene/NotificationCenter.h"
+#include "engine/scene/Scene.h"
 #include "game/BoardSearch.h"
 #include "game/PauseLayer.h"
 #include "game/ScoreRules.h"
@@ -107,10 +107,7 @@ TEST_F(GameLayerTest, StartSpecialsItemDrawsColumnThenRowThenSize) {
     for (auto& row : letters) {
         for (int& letter : row) letter = std::rand() % 3 + 1;
     }
-    std::vector<int*> typeRows;
-    std::vector<int*> letterRows;
-    for (int row = 0; row < 7; ++row) typeRows.push_back(types[row].data()), letterRows.push_back(letters[row].data());
-    ASSERT_FALSE(BoardSearch::ifNoMove(BoardCells(7, typeRows.data(), letterRows.data())))
+    ASSERT_FALSE(BoardSearch::ifNoMove(BoardCells(types, letters)))
         << "this seed needs no shuffle, which would draw more";
     for (int i = 0; i < 9; ++i) std::rand();
     std::map<int, int> expected;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 #include "game/GameRandom.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Actions.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/input/Menu.h"
+#include "engine/input/MenuItemSprite.h"
 #include "game/GameFixture.h"
 #include "game/KeyBoard3.h"
 #include "support/TouchDriver.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "game/GameBoard.h"
 #include "game/GameFixture.h"
 #include "game/KeyBoard3.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
-#include "engine/TransitionFade.h"
+#include "engine/text/Label.h"
+#include "engine/input/Menu.h"
+#include "engine/pictures/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/GameFixture.h"
 #include "game/TopBar.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/Localization.h"
 #include "core/UiKitFixture.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/Sprite.h"
+#include "engine/text/Label.h"
+#include "engine/input/Menu.h"
+#include "engine/pictures/Sprite.h"
 #include "home/LoginBonusLayer.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "support/TouchDriver.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ContainerText.h"
-#include "engine/Ref.h"
+#include "engine/base/Ref.h"
 #include "server/AnswerReader.h"
 
 using server_testing::containerText;

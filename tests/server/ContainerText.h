@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Integer.h"
-#include "engine/Ref.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/Ref.h"
+#include "engine/base/String.h"
 
 namespace server_testing {
 

@@ -5,10 +5,10 @@
 
 #include "RecordingDelegate.h"
 #include "StandInServerFixture.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/RefPtr.h"
-#include "engine/Texture2D.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "engine/pictures/Texture2D.h"
 #include "server/ImageConnection.h"
 
 using server_testing::LoggedRequest;

@@ -10,10 +10,10 @@
 #include "OperationCases.h"
 #include "RecordingDelegate.h"
 #include "StandInServerFixture.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Integer.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
 #include "server/RequestForm.h"
 
 using server_testing::DelegateCall;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ContainerText.h"
-#include "engine/RefPtr.h"
+#include "engine/base/RefPtr.h"
 #include "server/JSONManager.h"
 #include "server/JSONManagerDelegate.h"
 

@@ -5,7 +5,7 @@
 
 #include "BuildSettings.h"
 #include "core/Localization.h"
-#include "engine/KeyValueStore.h"
+#include "engine/storage/KeyValueStore.h"
 #include "server/JSONManager.h"
 #include "server/RequestCommonValues.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Clock.h"
+#include "engine/base/Clock.h"
 #include "server/GameServerOperations.h"
 #include "server/JSONManager.h"
 #include "server/RequestForm.h"

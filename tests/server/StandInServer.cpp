@@ -1,24 +1,14 @@
 #include "StandInServer.h"
 
-#include <spawn.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/HttpTransfer.h"
-#include "support/ChildProcess.h"
-
-extern char** environ;
+#include "network/HttpTransfer.h"
 
 namespace server_testing {
 
 namespace {
-
-constexpr int kStartLimitMilliseconds = 30000;
-constexpr auto kExitLimit = std::chrono::milliseconds(5000);
 
 std::string scriptPath() { return std::string(PROJECT_SOURCE_DIR) + "/tools/stand_in_server/server.py"; }
 
@@ -40,53 +30,14 @@ StandInServer::~StandInServer() { stop(); }
 
 bool StandInServer::start(const std::string& apiUser, const std::string& apiPassword,
                           const std::vector<std::string>& extraOptions) {
-    signal(SIGPIPE, SIG_IGN);
-    int output[2];
-    if (pipe(output) != 0) {
-        error_ = "no pipe";
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-
     std::vector<std::string> arguments = {"python3", scriptPath(), "--api-user", apiUser, "--port", "0"};
     arguments.insert(arguments.end(), extraOptions.begin(), extraOptions.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    // The password goes through the environment, not the command line that others can read.
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, "STAND_IN_API_PASS=", 18) != 0) environment.emplace_back(*entry);
-    }
-    environment.push_back("STAND_IN_API_PASS=" + apiPassword);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    fromServer_ = output[0];
-    if (spawned != 0) {
-        pid_ = -1;
-        error_ = "python3 could not be started";
-        return false;
-    }
-    return readReadyLine();
-}
-
-bool StandInServer::readReadyLine() {
-    std::string failure;
-    std::string line =
-        testing_support::readFirstLine(fromServer_, std::chrono::milliseconds(kStartLimitMilliseconds), failure);
-    if (line.empty()) {
-        error_ = "the stand-in server " + failure;
+    if (!child_.start(arguments, {"STAND_IN_API_PASS=" + apiPassword})) {
+        error_ = "stand-in game server: " + child_.errorText();
         return false;
     }
     char ca[400] = {};
+    const std::string& line = child_.readyLine();
     if (std::sscanf(line.c_str(), "READY port=%d ca=%399s", &port_, ca) != 2) {
         error_ = "unexpected first line from the stand-in server: " + line;
         return false;
@@ -95,15 +46,7 @@ bool StandInServer::readReadyLine() {
     return true;
 }
 
-void StandInServer::stop() {
-    if (fromServer_ >= 0) close(fromServer_);
-    fromServer_ = -1;
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        testing_support::awaitExit(pid_, kExitLimit);
-        pid_ = -1;
-    }
-}
+void StandInServer::stop() { child_.stop(); }
 
 rapidjson::Document StandInServer::control(const std::string& requestJson) {
     std::atomic<bool> abort{false};

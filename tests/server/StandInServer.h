@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/RapidJsonDocument.h"
-#include <sys/types.h>
+#include "support/ChildProcess.h"
 
 #include <string>
 #include <utility>
@@ -50,10 +50,7 @@ public:
     std::vector<LoggedRequest> log(const std::string& path = "");
 
 private:
-    bool readReadyLine();
-
-    pid_t pid_ = -1;
-    int fromServer_ = -1;
+    testing_support::ChildServer child_;
     int port_ = 0;
     std::string caPath_;
     std::string error_;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
-#include "engine/Ref.h"
-#include "engine/Scene.h"
-#include "engine/View.h"
+#include "engine/scene/Director.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/Geometry.h"
+#include "engine/base/Geometry.h"
 
 // Readable failure messages for the engine's geometry types (found by gtest through ADL).
 namespace engine {

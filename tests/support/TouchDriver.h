@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Director.h"
-#include "engine/Geometry.h"
-#include "engine/Input.h"
-#include "engine/View.h"
+#include "engine/scene/Director.h"
+#include "engine/base/Geometry.h"
+#include "engine/input/Input.h"
+#include "engine/scene/View.h"
 
 namespace testing_support {
 

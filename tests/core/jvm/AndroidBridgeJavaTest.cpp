@@ -7,10 +7,10 @@
 #include "BuildSettings.h"
 #include "JavaVmFixture.h"
 #include "core/AndroidBridge.h"
-#include "engine/Array.h"
-#include "engine/Dictionary.h"
-#include "engine/Integer.h"
-#include "engine/String.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
 #include "engine/jni/JniStrings.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "core/CoreTestSettings.h"
 #include "core/Localization.h"
 #include "core/ShareManager.h"
-#include "engine/Dictionary.h"
-#include "engine/String.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/String.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "core/KeyPadDelegate.h"
 #include "core/UiKitFixture.h"
 #include "core/UserInfo.h"
-#include "engine/Director.h"
-#include "engine/Input.h"
-#include "engine/KeyValueStore.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/View.h"
+#include "engine/scene/Director.h"
+#include "engine/input/Input.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/scene/View.h"
 #include "support/TouchDriver.h"
 
 using testing_support::TouchDriver;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 #include "engine/jni/JniStrings.h"
 #include "engine/jni/JniSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/jni/Utf16.h"
+#include "jni/Utf16.h"
 
 using engine::utf16ToUtf8;
 using engine::utf8ToUtf16;

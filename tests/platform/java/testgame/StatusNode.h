@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 // A node that shows one line of text in the scene dump: what the test app last saw.
 class StatusNode : public engine::Node {

@@ -1,14 +1,14 @@
 #include "TestGameApplication.h"
 
-#include "engine/Director.h"
-#include "engine/HostAssets.h"
-#include "engine/Layer.h"
-#include "engine/LayerColor.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/View.h"
+#include "engine/base/Log.h"
 #include "engine/jni/JniStrings.h"
 #include "engine/jni/JniSupport.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "storage/HostAssets.h"
 
 namespace {
 

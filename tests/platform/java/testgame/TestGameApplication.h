@@ -3,8 +3,8 @@
 #include <string>
 
 #include "StatusNode.h"
-#include "engine/Application.h"
-#include "engine/RefPtr.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Application.h"
 
 // The smallest app the host can run: a scene with a colour layer, a plain node and a
 // status node that reports the lifecycle and the platform callbacks it received.

@@ -5,11 +5,11 @@
 
 #include "TestGameApplication.h"
 #include "com_qv_AndroidBridge_AndroidBridge.h"
-#include "engine/Director.h"
-#include "engine/View.h"
 #include "engine/jni/HostEntryPoints.h"
 #include "engine/jni/JniStrings.h"
 #include "engine/jni/JniSupport.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
 
 namespace {
 

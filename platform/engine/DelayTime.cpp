@@ -1,9 +1,0 @@
-#include "engine/DelayTime.h"
-
-namespace engine {
-
-DelayTime* DelayTime::create(float duration) { return createAutoreleased<DelayTime>(duration); }
-
-DelayTime* DelayTime::reverse() const { return create(getDuration()); }
-
-}  // namespace engine

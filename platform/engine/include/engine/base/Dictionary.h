@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class String;
+
+// A map from text keys to objects that retains what it holds. Keys iterate in sorted order.
+// Kept as one sorted vector: server answers build thousands of small dictionaries, and a
+// node per entry would cost more than the parse itself.
+class Dictionary : public Ref {
+public:
+    static Dictionary* create() { return createAutoreleased<Dictionary>(); }
+    ~Dictionary() override;
+
+    std::size_t count() const { return items_.size(); }
+    void reserve(std::size_t entries) { items_.reserve(entries); }
+    // Replaces (and releases) any object already stored under key; a null object removes the key.
+    void setObject(Ref* object, const std::string& key);
+    Ref* objectForKey(const std::string& key) const;
+    template <class T>
+    T* objectForKeyAs(const std::string& key) const {
+        return dynamic_cast<T*>(objectForKey(key));
+    }
+    // The text stored under key, or "" when the key is missing or not a text.
+    const std::string& valueForKey(const std::string& key) const;
+    void removeObjectForKey(const std::string& key);
+    void removeAllObjects();
+    std::vector<std::string> allKeys() const;
+
+    using Entry = std::pair<std::string, Ref*>;
+    std::vector<Entry>::const_iterator begin() const { return items_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return items_.end(); }
+
+    bool init() { return true; }
+
+private:
+    std::vector<Entry>::iterator lowerBound(const std::string& key);
+    std::vector<Entry>::const_iterator find(const std::string& key) const;
+
+    std::vector<Entry> items_;
+};
+
+}  // namespace engine

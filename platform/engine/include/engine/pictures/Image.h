@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// A decoded picture: 8-bit RGBA pixels, rows from the top. Decoding failures (a missing,
+// truncated or corrupt file, an unknown or unsupported format, absurd dimensions) leave the
+// image empty and write one log line; they never crash.
+class Image : public Ref {
+public:
+    enum class Format { Unknown, Png, Jpeg, Tiff };
+
+    // Files larger than this are refused unread.
+    static constexpr std::size_t kMaxFileSize = 128u * 1024 * 1024;
+
+    Image() = default;
+
+    // Autoreleased, or null when the picture cannot be decoded.
+    static Image* createWithFile(const std::string& path);
+    static Image* createWithData(const uint8_t* data, std::size_t size);
+
+    bool init() { return true; }
+    bool initWithImageFile(const std::string& path);
+    bool initWithImageData(const uint8_t* data, std::size_t size);
+
+    // The format the first bytes announce: PNG by its 8-byte signature (more than 8 bytes of
+    // data), TIFF by "II" or "MM" and JPEG by FF D8 (more than 2 bytes of data each).
+    static Format detectFormat(const uint8_t* data, std::size_t size);
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    Format getFormat() const { return format_; }
+    const std::vector<uint8_t>& getData() const { return rgba_; }
+    bool isEmpty() const { return rgba_.empty(); }
+
+private:
+    bool decode(const uint8_t* data, std::size_t size, const std::string& source);
+    void clear();
+
+    int width_ = 0;
+    int height_ = 0;
+    Format format_ = Format::Unknown;
+    std::vector<uint8_t> rgba_;
+};
+
+}  // namespace engine

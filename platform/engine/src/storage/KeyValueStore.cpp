@@ -1,0 +1,297 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// The object alone is parsed; what follows it is checked by hand, NUL bytes included.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseStopWhenDoneFlag;
+
+enum class ReadResult { ok, missing, failed };
+
+ReadResult readFile(const std::string& path, std::string& text, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::missing;
+        error = std::strerror(errno);
+        return ReadResult::failed;
+    }
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = std::strerror(errno);
+            ::close(fd);
+            return ReadResult::failed;
+        }
+    }
+    ::close(fd);
+    return ReadResult::ok;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself survive a power cut; a failure here loses nothing already on disk.
+void syncFolder(const std::string& path) {
+    int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The whole text goes to "<path>.tmp" and is synced before it takes the real file's name,
+// so the real file is never seen half-written.
+bool writeAtomically(const std::string& path, const std::string& text, bool keepOld, std::string& error) {
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok) error = std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (ok && keepOld) ::rename(path.c_str(), (path + ".damaged").c_str());
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncFolder(path);
+    return true;
+}
+
+}  // namespace
+
+KeyValueStore* KeyValueStore::getInstance() {
+    // Never destroyed: objects torn down at exit (screens, the game's own singletons) still
+    // use it from their destructors, after function-local statics made later are gone.
+    static KeyValueStore* const store = new KeyValueStore();
+    return store;
+}
+
+KeyValueStore::KeyValueStore(std::string filePath) : requestedPath_(std::move(filePath)) {}
+
+std::string KeyValueStore::defaultFilePath() {
+    return FileUtils::getInstance()->getWritablePath() + "UserDefault.json";
+}
+
+void KeyValueStore::ensureLoaded() {
+    if (!loaded_) load();
+}
+
+void KeyValueStore::load() {
+    loaded_ = true;
+    unsaved_ = false;
+    keepDamagedFile_ = false;
+    values_.clear();
+    path_ = requestedPath_.empty() ? defaultFilePath() : requestedPath_;
+
+    std::string text, error;
+    ReadResult read = readFile(path_, text, error);
+    if (read == ReadResult::missing) return;
+    if (read == ReadResult::failed) {
+        log("KeyValueStore: cannot read %s (%s); starting empty", path_.c_str(), error.c_str());
+        keepDamagedFile_ = true;
+        return;
+    }
+
+    std::map<std::string, Value> values;
+    if (const char* damage = parse(text, values)) {
+        log("KeyValueStore: %s is damaged (%s); starting empty", path_.c_str(), damage);
+        keepDamagedFile_ = true;
+        return;
+    }
+    values_ = std::move(values);
+}
+
+const char* KeyValueStore::parse(const std::string& text, std::map<std::string, Value>& values) {
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+    rapidjson::Document document;
+    document.ParseStream<kParseFlags>(stream);
+    if (document.HasParseError()) return rapidjson::GetParseError_En(document.GetParseError());
+    if (!document.IsObject()) return "not an object";
+    if (text.find_first_not_of(" \t\r\n", stream.Tell()) != std::string::npos) return "more after the object";
+    for (const auto& member : document.GetObject()) {
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        const rapidjson::Value& v = member.value;
+        if (v.IsBool()) {
+            values[key] = v.GetBool();
+        } else if (v.IsInt64()) {
+            values[key] = static_cast<long long>(v.GetInt64());
+        } else if (v.IsNumber()) {
+            values[key] = v.GetDouble();
+        } else if (v.IsString()) {
+            values[key] = std::string(v.GetString(), v.GetStringLength());
+        } else {
+            return "a value that is not a flag, number or text";
+        }
+    }
+    return nullptr;
+}
+
+const KeyValueStore::Value* KeyValueStore::find(const std::string& key) {
+    ensureLoaded();
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
+    const Value* value = find(key);
+    const bool* flag = value ? std::get_if<bool>(value) : nullptr;
+    return flag ? *flag : defaultValue;
+}
+
+long long KeyValueStore::getLong(const std::string& key, long long defaultValue) {
+    const Value* value = find(key);
+    const long long* number = value ? std::get_if<long long>(value) : nullptr;
+    return number ? *number : defaultValue;
+}
+
+int KeyValueStore::getInt(const std::string& key, int defaultValue) {
+    const Value* value = find(key);
+    const long long* number = value ? std::get_if<long long>(value) : nullptr;
+    if (!number || *number < INT_MIN || *number > INT_MAX) return defaultValue;
+    return static_cast<int>(*number);
+}
+
+double KeyValueStore::getDouble(const std::string& key, double defaultValue) {
+    const Value* value = find(key);
+    if (!value) return defaultValue;
+    if (const double* number = std::get_if<double>(value)) return *number;
+    if (const long long* number = std::get_if<long long>(value)) return static_cast<double>(*number);
+    return defaultValue;
+}
+
+float KeyValueStore::getFloat(const std::string& key, float defaultValue) {
+    return static_cast<float>(getDouble(key, defaultValue));
+}
+
+std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) {
+    const Value* value = find(key);
+    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+    return text ? *text : defaultValue;
+}
+
+bool KeyValueStore::hasKey(const std::string& key) { return find(key) != nullptr; }
+
+bool KeyValueStore::setBool(const std::string& key, bool value) { return store(key, value); }
+bool KeyValueStore::setInt(const std::string& key, int value) { return store(key, static_cast<long long>(value)); }
+bool KeyValueStore::setLong(const std::string& key, long long value) { return store(key, value); }
+bool KeyValueStore::setFloat(const std::string& key, float value) { return store(key, static_cast<double>(value)); }
+bool KeyValueStore::setDouble(const std::string& key, double value) { return store(key, value); }
+bool KeyValueStore::setString(const std::string& key, const std::string& value) { return store(key, value); }
+
+bool KeyValueStore::removeKey(const std::string& key) {
+    ensureLoaded();
+    if (values_.erase(key) == 0) return !unsaved_;
+    return save();
+}
+
+bool KeyValueStore::store(const std::string& key, Value value) {
+    ensureLoaded();
+    values_[key] = std::move(value);
+    return save();
+}
+
+bool KeyValueStore::flush() {
+    ensureLoaded();
+    return unsaved_ ? save() : true;
+}
+
+void KeyValueStore::reload() { load(); }
+
+void KeyValueStore::setFilePath(const std::string& filePath) {
+    requestedPath_ = filePath;
+    load();
+}
+
+std::string KeyValueStore::getFilePath() {
+    ensureLoaded();
+    return path_;
+}
+
+std::string KeyValueStore::serialize() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        writer(buffer);
+    writer.StartObject();
+    for (const auto& [key, value] : values_) {
+        writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+        if (const bool* flag = std::get_if<bool>(&value)) {
+            writer.Bool(*flag);
+        } else if (const long long* integer = std::get_if<long long>(&value)) {
+            writer.Int64(*integer);
+        } else if (const double* number = std::get_if<double>(&value)) {
+            writer.Double(*number);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+        }
+    }
+    writer.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+bool KeyValueStore::save() {
+    std::string error;
+    if (!writeAtomically(path_, serialize(), keepDamagedFile_, error)) {
+        log("KeyValueStore: cannot write %s (%s)", path_.c_str(), error.c_str());
+        unsaved_ = true;
+        return false;
+    }
+    unsaved_ = false;
+    keepDamagedFile_ = false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/String.h"
+
+using namespace engine;
+
+namespace {
+
+class Probe : public Ref {
+public:
+    explicit Probe(int* destroyed) : destroyed_(destroyed) {}
+    ~Probe() override { ++*destroyed_; }
+
+private:
+    int* destroyed_;
+};
+
+TEST(RefTest, AutoreleasedObjectLivesUntilThePoolDrains) {
+    int destroyed = 0;
+    auto* probe = new Probe(&destroyed);
+    probe->autorelease();
+    EXPECT_EQ(destroyed, 0);
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(RefTest, RetainedObjectSurvivesTheDrain) {
+    int destroyed = 0;
+    auto* probe = new Probe(&destroyed);
+    probe->autorelease();
+    probe->retain();
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(probe->referenceCount(), 1u);
+    probe->release();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(RefTest, RefPtrBalancesItsReference) {
+    int destroyed = 0;
+    auto* probe = new Probe(&destroyed);
+    {
+        RefPtr<Probe> a(probe);
+        RefPtr<Probe> b = a;
+        EXPECT_EQ(probe->referenceCount(), 3u);
+        RefPtr<Probe> c = std::move(b);
+        EXPECT_EQ(probe->referenceCount(), 3u);
+    }
+    EXPECT_EQ(probe->referenceCount(), 1u);
+    probe->release();
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(ContainerTest, ArrayRetainsWhatItHoldsAndReleasesOnRemoval) {
+    int destroyed = 0;
+    Array* array = Array::create();
+    array->retain();
+    auto* probe = new Probe(&destroyed);
+    array->addObject(probe);
+    probe->release();  // the array's reference is now the only one
+    EXPECT_EQ(array->count(), 1u);
+    EXPECT_EQ(destroyed, 0);
+    array->removeObjectAtIndex(0);
+    EXPECT_EQ(destroyed, 1);
+    array->release();
+    AutoreleasePool::shared().drain();
+}
+
+TEST(ContainerTest, ArrayInsertAndOutOfRangeAccess) {
+    Array* array = Array::create();
+    array->addObject(String::create("a"));
+    array->addObject(String::create("c"));
+    array->insertObject(String::create("b"), 1);
+    array->insertObject(String::create("d"), 99);
+    ASSERT_EQ(array->count(), 4u);
+    std::string joined;
+    for (Ref* item : *array) joined += static_cast<String*>(item)->getString();
+    EXPECT_EQ(joined, "abcd");
+    EXPECT_EQ(array->objectAtIndex(4), nullptr);
+    array->removeObjectAtIndex(10);  // ignored
+    EXPECT_EQ(array->count(), 4u);
+    AutoreleasePool::shared().drain();
+}
+
+TEST(ContainerTest, DictionaryReplacesAndReleasesOldValues) {
+    int destroyed = 0;
+    Dictionary* dict = Dictionary::create();
+    auto* first = new Probe(&destroyed);
+    dict->setObject(first, "k");
+    first->release();
+    dict->setObject(Integer::create(7), "k");
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(dict->objectForKeyAs<Integer>("k")->getValue(), 7);
+    EXPECT_EQ(dict->objectForKeyAs<String>("k"), nullptr);
+    EXPECT_EQ(dict->objectForKey("missing"), nullptr);
+    EXPECT_EQ(dict->valueForKey("k"), "");
+    dict->setObject(String::create("v"), "s");
+    EXPECT_EQ(dict->valueForKey("s"), "v");
+    EXPECT_EQ(dict->allKeys(), (std::vector<std::string>{"k", "s"}));
+    AutoreleasePool::shared().drain();
+}
+
+TEST(ContainerTest, StringNumbersAndFormat) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {{"42", 42}, {"-7x", -7}, {"", 0}, {"abc", 0}, {"99999999999999", INT_MAX}, {"-99999999999999", INT_MIN}};
+    for (const Case& c : cases) EXPECT_EQ(String::create(c.text)->intValue(), c.value) << c.text;
+    EXPECT_EQ(String::createWithFormat("%ld,%.3ld", 12L, 5L)->getString(), "12,005");
+    AutoreleasePool::shared().drain();
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "support/TempFolder.h"
+
+using namespace engine;
+
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogSink([this](const std::string& line) { warnings.push_back(line); });
+    }
+    void TearDown() override { setLogSink(nullptr); }
+
+    testing_support::TempFolder temp;
+    std::string path = temp.file("UserDefault.json");
+    std::vector<std::string> warnings;
+};
+
+TEST_F(KeyValueStoreTest, EveryKindOfValueSurvivesARestart) {
+    const std::string awkward("quote \" slash \\ newline \n nul \0 end", 35);
+    const std::string modifiedUtf8 = "emoji \xED\xA0\xBD\xED\xB8\x80 and nul \xC0\x80";  // as Java hands them over
+    {
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.setBool("KEYISSYSLOCALTIMEINTERVALSET", true));
+        EXPECT_TRUE(store.setBool("KEYISINGAMEWHENLASTQUIT", false));
+        store.setInt("firstlaunchkey", 1);
+        store.setInt("min", INT_MIN);
+        store.setInt("max", INT_MAX);
+        store.setLong("syslocaltimeinterval", LLONG_MIN);
+        store.setLong("big", LLONG_MAX);
+        store.setFloat("volume", 0.1f);
+        store.setFloat("tiny", FLT_MIN);
+        store.setDouble("third", 1.0 / 3);
+        store.setDouble("infinite", -INFINITY);
+        store.setString("KEY_DEFAULT_LANGUAGE", "日本語");
+        store.setString("awkward", awkward);
+        store.setString("java", modifiedUtf8);
+        store.setString("empty", "");
+        store.setString(awkward, "raw \xFF\xFE bytes");
+    }
+    KeyValueStore store(path);  // a new process, as far as the file is concerned
+    EXPECT_TRUE(store.getBool("KEYISSYSLOCALTIMEINTERVALSET"));
+    EXPECT_FALSE(store.getBool("KEYISINGAMEWHENLASTQUIT", true));
+    EXPECT_EQ(store.getInt("firstlaunchkey"), 1);
+    EXPECT_EQ(store.getInt("min"), INT_MIN);
+    EXPECT_EQ(store.getInt("max"), INT_MAX);
+    EXPECT_EQ(store.getLong("syslocaltimeinterval"), LLONG_MIN);
+    EXPECT_EQ(store.getLong("big"), LLONG_MAX);
+    EXPECT_EQ(store.getFloat("volume"), 0.1f);
+    EXPECT_EQ(store.getFloat("tiny"), FLT_MIN);
+    EXPECT_EQ(store.getDouble("third"), 1.0 / 3);
+    EXPECT_EQ(store.getDouble("infinite"), -INFINITY);
+    EXPECT_EQ(store.getString("KEY_DEFAULT_LANGUAGE"), "日本語");
+    EXPECT_EQ(store.getString("awkward"), awkward);
+    EXPECT_EQ(store.getString("java"), modifiedUtf8);
+    EXPECT_TRUE(store.hasKey("empty"));
+    EXPECT_EQ(store.getString("empty", "default"), "");
+    EXPECT_EQ(store.getString(awkward), "raw \xFF\xFE bytes") << "keys need the same care as texts";
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(KeyValueStoreTest, EachSetIsOnDiskAtOnceAndReloadReadsIt) {
+    KeyValueStore store(path);
+    KeyValueStore other(path);
+    store.setInt("extratimelife", 3);
+    EXPECT_NE(temp.read("UserDefault.json").find("extratimelife"), std::string::npos);
+    other.reload();
+    EXPECT_EQ(other.getInt("extratimelife"), 3);
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.removeKey("extratimelife"));
+    other.reload();
+    EXPECT_FALSE(other.hasKey("extratimelife"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(KeyValueStoreTest, MissingKeysAndOtherKindsGiveTheDefault) {
+    KeyValueStore store(path);
+    store.setString("text", "12");
+    store.setInt("number", 7);
+    store.setLong("long", 1LL << 40);
+    store.setDouble("fraction", 2.5);
+    store.setBool("flag", true);
+
+    EXPECT_EQ(store.getInt("missing", 42), 42);
+    EXPECT_EQ(store.getString("missing", "x"), "x");
+    EXPECT_EQ(store.getInt("text", -1), -1);
+    EXPECT_EQ(store.getInt("flag", -1), -1);
+    EXPECT_EQ(store.getInt("fraction", -1), -1);
+    EXPECT_EQ(store.getInt("long", -1), -1) << "too big for an int";
+    EXPECT_EQ(store.getLong("number"), 7);
+    EXPECT_EQ(store.getDouble("number"), 7.0);
+    EXPECT_EQ(store.getFloat("long"), static_cast<float>(1LL << 40));
+    EXPECT_FALSE(store.getBool("number", false));
+    EXPECT_EQ(store.getString("number", "none"), "none");
+    EXPECT_EQ(store.getDouble("text", -1), -1);
+}
+
+TEST_F(KeyValueStoreTest, MissingFileIsAnEmptyStoreWithoutAWarning) {
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInt("firstlaunchkey"), 0);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(KeyValueStoreTest, DamagedFileReadsAsEmptyWithOneWarningAndTheNextWriteRepairsIt) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"truncated", "{\"firstlaunchkey\":1,\"extratimelife\""},
+        {"empty", ""},
+        {"binary junk", std::string("\x7f"
+                                    "ELF\x02\x01\x01\0\0\0\xff\xfe\x13",
+                                    14)},
+        {"not an object", "[1, 2, 3]"},
+        {"a value of no supported kind", "{\"firstlaunchkey\": [1], \"extratimelife\": 2}"},
+        {"null", "{\"firstlaunchkey\": null}"},
+        {"more after the object", "{\"firstlaunchkey\": 1} {\"firstlaunchkey\": 2}"},
+        {"zeros after the object", std::string("{\"firstlaunchkey\": 1}\0\0\0", 24)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        temp.write("UserDefault.json", c.bytes);
+        KeyValueStore store(path);
+        EXPECT_EQ(store.getInt("firstlaunchkey", -5), -5);
+        EXPECT_EQ(store.getInt("extratimelife", -5), -5);
+        EXPECT_EQ(store.getInt("anything", -5), -5);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
+
+        EXPECT_TRUE(store.setInt("KEYISGAMEPLAYEDONCE", 1));
+        KeyValueStore restarted(path);
+        EXPECT_EQ(restarted.getInt("KEYISGAMEPLAYEDONCE"), 1);
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(temp.read("UserDefault.json.damaged"), c.bytes) << "the damaged file is kept aside";
+    }
+}
+
+TEST_F(KeyValueStoreTest, UnreadableFileIsAnEmptyStoreUntilTheNextWriteTakesItsPlace) {
+    std::filesystem::create_directories(path);  // a folder where the file should be
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInt("firstlaunchkey", 9), 9);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(store.setInt("firstlaunchkey", 1));
+    EXPECT_EQ(KeyValueStore(path).getInt("firstlaunchkey"), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(KeyValueStoreTest, WriteThatCannotLandSaysSoAndKeepsTheValueForThisRun) {
+    KeyValueStore store(temp.file("no/such/folder/UserDefault.json"));
+    EXPECT_FALSE(store.setBool("KEYISRATESHOWN", true));
+    EXPECT_TRUE(store.getBool("KEYISRATESHOWN"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot write"), std::string::npos);
+    EXPECT_FALSE(store.flush());
+    std::filesystem::create_directories(temp.file("no/such/folder"));
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(KeyValueStore(store.getFilePath()).getBool("KEYISRATESHOWN"));
+}
+
+// Lets a write reach only `bytes` bytes of any file, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(KeyValueStoreTest, WriteCutShortNeverReplacesTheRealFile) {
+    KeyValueStore store(path);
+    store.setInt("firstlaunchkey", 1);
+    const std::string before = temp.read("UserDefault.json");
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(store.setString("friends", std::string(100000, 'f')));
+    }
+    EXPECT_EQ(temp.read("UserDefault.json"), before);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(KeyValueStore(path).getInt("firstlaunchkey"), 1);
+
+    EXPECT_TRUE(store.flush()) << "the value kept in memory is written once the disk has room";
+    KeyValueStore restarted(path);
+    EXPECT_EQ(restarted.getString("friends").size(), 100000u);
+    EXPECT_EQ(restarted.getInt("firstlaunchkey"), 1);
+}
+
+TEST_F(KeyValueStoreTest, LeftoverTemporaryFileFromACrashIsIgnoredAndReplaced) {
+    KeyValueStore(path).setInt("firstlaunchkey", 1);
+    temp.write("UserDefault.json.tmp", "{\"firstlaunchkey\": 2, \"half");
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInt("firstlaunchkey"), 1);
+    EXPECT_TRUE(store.setInt("extratimelife", 0));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(KeyValueStoreTest, SharedStoreLivesInTheWritablePathUntilPointedElsewhere) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string savedWritable = files->getWritablePath();
+    files->setWritablePath(temp.path());
+    EXPECT_EQ(KeyValueStore::defaultFilePath(), temp.file("UserDefault.json"));
+    EXPECT_EQ(KeyValueStore().getFilePath(), temp.file("UserDefault.json"));
+
+    KeyValueStore* shared = KeyValueStore::getInstance();
+    const std::string other = temp.file("other.json");
+    KeyValueStore(other).setInt("firstlaunchkey", 5);
+    shared->setFilePath(other);
+    EXPECT_EQ(shared->getInt("firstlaunchkey"), 5);
+    shared->setFilePath("");
+    EXPECT_EQ(shared->getFilePath(), temp.file("UserDefault.json"));
+    EXPECT_FALSE(shared->hasKey("firstlaunchkey"));
+    files->setWritablePath(savedWritable);
+}
+
+}  // namespace

@@ -327,9 +327,7 @@ TEST_F(LandingJavaTest, AnUpdateBoxFollowsTheBonusWhenTheServerKnowsANewerVersio
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(screen->getMenu()->isEnabled());
     frames(90);
-    Node* update = box->getMenu()->getChildByTag(MainLayer::kTagSecondChoice);
-    ASSERT_NE(update, nullptr);
-    screen->horizontalButtonsAlertDidClickButton(update, box);
+    tap(kSecondChoice);  // UPDATE
     EXPECT_TRUE(javaCalled("AndroidBridge.openURLWithAddressStr"));
     EXPECT_TRUE(javaCalled(build_settings::kProductPageUrl));
     // A guest stays on the landing screen, its menu on again.

@@ -29,12 +29,14 @@
 #include "engine/scene/NotificationCenter.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/base/String.h"
 #include "engine/pictures/TextureCache.h"
 #include "crossgame/CrossGameNetwork.h"
 #include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
+#include "home/SettingLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 #include "social/GetFriendLayer.h"
@@ -379,7 +381,7 @@ void MainLayer::onTopMenuBtnClick(Ref* sender) {
     if (!button) return;
     switch (button->getTag()) {
         case kTagSettingsButton:
-            // The settings screen is not part of the app yet: the button has nowhere to go.
+            openSettings();
             break;
         case kTagSoundButton:
             profile()->triggerBackgroundMusicOnOff();
@@ -562,6 +564,14 @@ void MainLayer::onNewGame(Ref*) {
     }
     profile()->setIsGuest(false);
     pushToRanking();
+}
+
+void MainLayer::openSettings() {
+    SettingLayer* settings = SettingLayer::create(kSettingPushFromMainLayer);
+    if (!settings) return;
+    Scene* scene = Scene::create();
+    scene->addChild(settings);
+    Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
 }
 
 void MainLayer::pushToRanking() {

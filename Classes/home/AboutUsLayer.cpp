@@ -20,23 +20,19 @@
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "home/AboutUsRules.h"
+#include "home/SettingBoard.h"
 #include "home/SettingLayer.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kBoardPicture = "table_setting.png";
 constexpr const char* kBottomPicture = "img_aboutus_bottom.png";
 constexpr const char* kDividerPicture = "line_ranking.png";
-constexpr const char* kTitleFont = "DOVarav_o.ttf";
 constexpr const char* kVersionFont = "FZCuYuan-M03T.ttf";
 constexpr const char* kTextFont = "Arial";
-constexpr float kTitleSize = 50;
 constexpr float kVersionSize = 35;
 constexpr float kTextSize = 24;
-constexpr float kBoardDrop = 115;
-constexpr float kTitleDrop = 30;
 constexpr float kHolderInsetWidth = 90;
 constexpr float kHolderInsetHeight = 155;
 const Vec2 kHolderCorner(44, 36);
@@ -87,17 +83,9 @@ Sprite* AboutUsLayer::getBoard() const { return static_cast<Sprite*>(getChildByT
 Node* AboutUsLayer::getContent() const { return scrollView_ ? scrollView_->getContainer() : nullptr; }
 
 bool AboutUsLayer::addBoard() {
-    Sprite* board = Sprite::create(kBoardPicture);
+    Sprite* board = SettingBoard::create(getStringWithKey("ABOUT_US"), kTagTitle);
     if (!board) return false;
-    const Size window = Director::getInstance()->getWinSize();
-    const Size& size = board->getContentSize();
-    board->setPosition(window.width / 2, window.height - size.height / 2 - kBoardDrop);
     addChild(board, 0, kTagBoard);
-    if (Label* title = Label::create(getStringWithKey("ABOUT_US"), kTitleFont, kTitleSize)) {
-        title->setColor(CustomUtilities::getWhiteColor());
-        title->setPosition(size.width / 2, size.height - title->getContentSize().height / 2 - kTitleDrop);
-        board->addChild(title, 0, kTagTitle);
-    }
     addScrollView(board);
     return true;
 }
@@ -271,30 +259,23 @@ void AboutUsLayer::baseAlertLayerDidClickClose(BaseAlertLayer* alert) {
 
 // --- touch ---
 
-void AboutUsLayer::setParentButtonsEnabled(bool enabled) {
-    auto* settings = dynamic_cast<SettingLayer*>(getParent());
-    if (!settings) return;
-    if (enabled) {
-        settings->enableAllBtns();
-    } else {
-        settings->disableAllBtns();
+void AboutUsLayer::enableAllButtons() { setButtonsEnabled(true); }
+
+void AboutUsLayer::disableAllButtons() { setButtonsEnabled(false); }
+
+// The settings screen's buttons, the page's scrolling and its links, together.
+void AboutUsLayer::setButtonsEnabled(bool enabled) {
+    if (auto* settings = dynamic_cast<SettingLayer*>(getParent())) {
+        if (enabled) {
+            settings->enableAllBtns();
+        } else {
+            settings->disableAllBtns();
+        }
     }
-}
-
-void AboutUsLayer::enableAllButtons() {
-    setParentButtonsEnabled(true);
     if (!scrollView_) return;
-    scrollView_->setTouchEnabled(true);
+    scrollView_->setTouchEnabled(enabled);
     if (Node* content = getContent())
-        if (auto* links = dynamic_cast<Menu*>(content->getChildByTag(kTagLinkMenu))) links->setTouchEnabled(true);
-}
-
-void AboutUsLayer::disableAllButtons() {
-    setParentButtonsEnabled(false);
-    if (!scrollView_) return;
-    scrollView_->setTouchEnabled(false);
-    if (Node* content = getContent())
-        if (auto* links = dynamic_cast<Menu*>(content->getChildByTag(kTagLinkMenu))) links->setTouchEnabled(false);
+        if (auto* links = dynamic_cast<Menu*>(content->getChildByTag(kTagLinkMenu))) links->setTouchEnabled(enabled);
 }
 
 bool AboutUsLayer::lowPriorityMenuTouchBegan(Touch* touch) {

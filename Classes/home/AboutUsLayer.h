@@ -60,7 +60,7 @@ private:
     void addScrollView(engine::Sprite* board);
     void updateTable();
     void scrollToTop();
-    void setParentButtonsEnabled(bool enabled);
+    void setButtonsEnabled(bool enabled);
 
     engine::ScrollView* scrollView_ = nullptr;  // retained
 };

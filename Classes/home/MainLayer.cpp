@@ -36,6 +36,7 @@
 #include "crossgame/CrossGameNetwork.h"
 #include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
+#include "home/LoginRefusalAlert.h"
 #include "home/SettingLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
@@ -641,12 +642,7 @@ void MainLayer::showBonusOrPrompts() {
 }
 
 void MainLayer::showRefusal(Dictionary* answer, String* message) {
-    BaseAlertLayer* box = BaseAlertLayer::create();
-    if (!box) return;
-    box->setTitleText(getStringWithKey("ALERT_CONNECTION"));
-    box->setContentText(message ? message->getCString() : "");
-    box->setErrorCode(String::createWithFormat("%d", AnswerFields::intValue(answer, "status"))->getCString());
-    showBox(box, Node::kInvalidTag, kBoxZOrder);
+    if (BaseAlertLayer* box = LoginRefusalAlert::create(answer, message)) showBox(box, Node::kInvalidTag, kBoxZOrder);
 }
 
 void MainLayer::showBox(BaseAlertLayer* box, int tag, int zOrder) {

@@ -31,8 +31,9 @@
 #include "home/AboutUsLayer.h"
 #include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
+#include "home/LoginRefusalAlert.h"
 #include "home/MainLayer.h"
-#include "server/AnswerFields.h"
+#include "home/SettingBoard.h"
 #include "server/JSONManager.h"
 #include "social/GetFriendLayer.h"
 
@@ -40,13 +41,9 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kBoardPicture = "table_setting.png";
 constexpr const char* kBackPicture = "btn_back.png";
 constexpr const char* kFont = "DOVarav_o.ttf";
-constexpr float kTitleSize = 50;
 constexpr float kBackCaptionSize = 35;
-constexpr float kBoardDrop = 115;
-constexpr float kTitleDrop = 30;
 constexpr float kBackInset = 10;
 constexpr float kSoundInset = 20;
 constexpr float kTopInset = 20;
@@ -120,18 +117,10 @@ bool SettingLayer::init(SettingPushFromLayer pushFrom) {
 // --- composition ---
 
 bool SettingLayer::addBoard() {
-    Sprite* board = Sprite::create(kBoardPicture);
+    Sprite* board = SettingBoard::create(getStringWithKey("SETTINGS"), kTagTitle);
     if (!board) return false;
-    const Size window = Director::getInstance()->getWinSize();
-    const Size& size = board->getContentSize();
-    board->setPosition(window.width / 2, window.height - size.height / 2 - kBoardDrop);
     board->setScale(0);
     addChild(board, kBoardZOrder, kTagBoard);
-    if (Label* title = Label::create(getStringWithKey("SETTINGS"), kFont, kTitleSize)) {
-        title->setColor(CustomUtilities::getWhiteColor());
-        title->setPosition(size.width / 2, size.height - title->getContentSize().height / 2 - kTitleDrop);
-        board->addChild(title, 0, kTagTitle);
-    }
     addEntries(board);
     return true;
 }
@@ -507,7 +496,7 @@ void SettingLayer::jsonManagerDidParseLoginWithDict(Dictionary* answer, JSONMana
     stopIndicator();
     if (message) {
         ShareManager::sharedInstance()->logoutFacebook();
-        showRefusal(answer, message);
+        if (BaseAlertLayer* box = LoginRefusalAlert::create(answer, message)) showBox(box, Node::kInvalidTag);
         return;
     }
     applyAcceptedLogin(answer);
@@ -522,15 +511,6 @@ void SettingLayer::applyAcceptedLogin(Dictionary* answer) {
     LoginAnswerRule::applyToProfile(answer);
     dailyBonus_ = DailyBonus::fromAnswer(answer, dailyBonus_);
     if (dailyBonus_.isDue()) popBonus();
-}
-
-void SettingLayer::showRefusal(Dictionary* answer, String* message) {
-    BaseAlertLayer* box = BaseAlertLayer::create();
-    if (!box) return;
-    box->setTitleText(getStringWithKey("ALERT_CONNECTION"));
-    box->setContentText(message ? message->getCString() : "");
-    box->setErrorCode(String::createWithFormat("%d", AnswerFields::intValue(answer, "status"))->getCString());
-    showBox(box, Node::kInvalidTag);
 }
 
 void SettingLayer::showBox(BaseAlertLayer* box, int tag) {

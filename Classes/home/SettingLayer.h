@@ -132,7 +132,6 @@ private:
     void stopIndicator();
     void clearLoginState();
     void showBox(BaseAlertLayer* box, int tag);
-    void showRefusal(engine::Dictionary* answer, engine::String* message);
     void applyAcceptedLogin(engine::Dictionary* answer);
     void setLoginCaption(const char* key);
 

@@ -14,12 +14,16 @@
 
 namespace {
 
+// Friend and icon pictures never fill more than the screen: anything beyond this is refused
+// from its header, before its pixels take any memory (a few bytes could claim a gigabyte).
+constexpr engine::PictureLimits kPictureLimits{2048, 2048u * 2048};
+
 // Made directly rather than through the texture cache: the receivers keep their own
 // cache, keyed by URL. Null when the bytes are not a picture that decodes.
 engine::RefPtr<engine::Texture2D> textureFromPictureBytes(const std::vector<char>& bytes) {
     engine::RefPtr<engine::Texture2D> texture;
     auto* picture = new engine::Image();
-    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kPictureLimits)) {
         auto* made = new engine::Texture2D();
         if (made->initWithImage(picture)) texture = made;
         made->release();

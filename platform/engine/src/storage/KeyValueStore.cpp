@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -26,7 +27,7 @@ namespace {
 constexpr unsigned kParseFlags =
     rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseStopWhenDoneFlag;
 
-enum class ReadResult { ok, missing, failed };
+enum class ReadResult { ok, missing, failed, tooLarge };
 
 ReadResult readFile(const std::string& path, std::string& text, std::string& error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -35,11 +36,22 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& err
         error = std::strerror(errno);
         return ReadResult::failed;
     }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<uint64_t>(status.st_size) > KeyValueStore::kMaxFileSize) {
+        ::close(fd);
+        return ReadResult::tooLarge;
+    }
     char buffer[8192];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             text.append(buffer, static_cast<std::size_t>(n));
+            // The file may still be growing under us.
+            if (text.size() > KeyValueStore::kMaxFileSize) {
+                ::close(fd);
+                return ReadResult::tooLarge;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -80,6 +92,20 @@ void syncFolder(const std::string& path) {
     ::close(fd);
 }
 
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+// "<path>.damaged", or "<path>.damaged-2", "-3"... when that is taken, so that no damaged
+// copy replaces an earlier one; past a thousand of them the last name is reused.
+std::string freeDamagedName(const std::string& path) {
+    const std::string first = path + ".damaged";
+    std::string name = first;
+    for (int n = 2; n <= 1000 && exists(name); ++n) name = first + "-" + std::to_string(n);
+    return name;
+}
+
 // The whole text goes to "<path>.tmp" and is synced before it takes the real file's name,
 // so the real file is never seen half-written.
 bool writeAtomically(const std::string& path, const std::string& text, bool keepOld, std::string& error) {
@@ -95,7 +121,7 @@ bool writeAtomically(const std::string& path, const std::string& text, bool keep
         ok = false;
         error = std::strerror(errno);
     }
-    if (ok && keepOld) ::rename(path.c_str(), (path + ".damaged").c_str());
+    if (ok && keepOld) ::rename(path.c_str(), freeDamagedName(path).c_str());
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         error = std::strerror(errno);
@@ -143,16 +169,28 @@ void KeyValueStore::load() {
         return;
     }
 
+    if (read == ReadResult::tooLarge) {
+        log("KeyValueStore: %s is larger than a settings file can be (over %zu bytes); starting empty", path_.c_str(),
+            kMaxFileSize);
+        keepDamagedFile_ = true;
+        return;
+    }
+
     std::map<std::string, Value> values;
     if (const char* damage = parse(text, values)) {
         log("KeyValueStore: %s is damaged (%s); starting empty", path_.c_str(), damage);
         keepDamagedFile_ = true;
         return;
     }
+    keepDamagedFile_ = dropped_ > 0;
     values_ = std::move(values);
 }
 
+// A file that is not one JSON object is damaged as a whole. Within the object, a value of
+// no kind the store keeps (an array, an object, null) drops that entry alone, with a line
+// in the log: every other setting survives it.
 const char* KeyValueStore::parse(const std::string& text, std::map<std::string, Value>& values) {
+    dropped_ = 0;
     rapidjson::MemoryStream bytes(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
     rapidjson::Document document;
@@ -172,7 +210,9 @@ const char* KeyValueStore::parse(const std::string& text, std::map<std::string, 
         } else if (v.IsString()) {
             values[key] = std::string(v.GetString(), v.GetStringLength());
         } else {
-            return "a value that is not a flag, number or text";
+            log("KeyValueStore: %s: dropped \"%s\", a value that is not a flag, number or text", path_.c_str(),
+                key.c_str());
+            ++dropped_;
         }
     }
     return nullptr;

@@ -14,7 +14,9 @@ seconds=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DENABLE_SANITIZERS=ON -DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \
     -DBUILD_JAVA_HOST=OFF
-cmake --build "$build_dir" --target answer_reader_fuzz
+# The game library is built too: this build, without the Java host, is also the check that
+# the game builds without a JDK.
+cmake --build "$build_dir" --target answer_reader_fuzz game_classes
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -18,12 +18,13 @@ int getLanguage();
 // "en", "jp" or "kr"; null for an unset or unknown language.
 const char* getRequestLanguage();
 // The localised text for `key`, or `key` itself when the table lacks it. The table is
-// loaded from the current language's file on the first lookup that finds entries.
+// loaded from the current language's file on the first lookup that finds entries; a file
+// that is missing or yields nothing is reported once in the log.
 const char* getStringWithKey(const char* key);
 
 // The file that holds the texts of a stored language value.
 const char* localizationFileForLanguage(int language);
 // Parses localisation file content into `table`; the first definition of a key wins.
 void parseLocalizationEntries(const std::string& content, std::map<std::string, std::string>& table);
-// Forgets the loaded table, as a new process would (tests only).
+// Forgets the loaded table and the report of a missing file, as a new process would (tests only).
 void resetLocalizationTable();

@@ -187,6 +187,25 @@ TEST_F(KeyValueStoreTest, AValueOfNoKeptKindDropsOnlyItsOwnEntry) {
     }
 }
 
+// A zero with a large exponent once came back as garbage from the JSON library's exact
+// conversion; numbers are now converted apart from it, exactly.
+TEST_F(KeyValueStoreTest, NumbersReadExactlyWhateverTheirForm) {
+    temp.write("UserDefault.json",
+               "{\"zero\": 0e111, \"negativeZero\": -0.0e300, \"tiny\": 5e-324, \"nan\": NaN,"
+               " \"infinite\": -Infinity, \"big\": 9223372036854775807, \"bigger\": 9223372036854775808,"
+               " \"third\": 0.3333333333333333}");
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getDouble("zero", 7), 0.0);
+    EXPECT_EQ(store.getDouble("negativeZero", 7), 0.0);
+    EXPECT_EQ(store.getDouble("tiny"), 5e-324);
+    EXPECT_TRUE(std::isnan(store.getDouble("nan")));
+    EXPECT_EQ(store.getDouble("infinite"), -INFINITY);
+    EXPECT_EQ(store.getLong("big"), LLONG_MAX);
+    EXPECT_EQ(store.getDouble("bigger"), 9223372036854775808.0);
+    EXPECT_EQ(store.getDouble("third"), 0.3333333333333333);
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(KeyValueStoreTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
     const std::string damages[] = {"{\"a\": ", "[2]", "{\"c\": null, \"d\": 4}"};
     for (const std::string& damage : damages) {

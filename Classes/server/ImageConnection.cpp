@@ -18,21 +18,8 @@ namespace {
 // from its header, before its pixels take any memory (a few bytes could claim a gigabyte).
 constexpr engine::PictureLimits kPictureLimits{2048, 2048u * 2048};
 
-// Made directly rather than through the texture cache: the receivers keep their own
-// cache, keyed by URL. Null when the bytes are not a picture that decodes.
-engine::RefPtr<engine::Texture2D> textureFromPictureBytes(const std::vector<char>& bytes) {
-    engine::RefPtr<engine::Texture2D> texture;
-    auto* picture = new engine::Image();
-    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kPictureLimits)) {
-        auto* made = new engine::Texture2D();
-        if (made->initWithImage(picture)) texture = made;
-        made->release();
-    }
-    picture->release();
-    return texture;
-}
-
 }  // namespace
+
 
 ImageConnection* ImageConnection::create(const char* url) {
     auto* download = new ImageConnection();
@@ -64,6 +51,20 @@ void ImageConnection::startDownload() {
     request->setUrl(url_);
     request->setResponseCallback(this, &ImageConnection::requestDidReceiveResponse);
     engine::HttpClient::getInstance()->send(request);
+}
+
+// Made directly rather than through the texture cache: the receivers keep their own
+// cache, keyed by URL.
+engine::RefPtr<engine::Texture2D> ImageConnection::textureFromPictureBytes(const std::vector<char>& bytes) {
+    engine::RefPtr<engine::Texture2D> texture;
+    auto* picture = new engine::Image();
+    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kPictureLimits)) {
+        auto* made = new engine::Texture2D();
+        if (made->initWithImage(picture)) texture = made;
+        made->release();
+    }
+    picture->release();
+    return texture;
 }
 
 void ImageConnection::requestDidReceiveResponse(engine::HttpClient* /*sender*/, engine::HttpResponse* response) {

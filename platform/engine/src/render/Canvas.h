@@ -15,6 +15,8 @@ class Texture2D;
 // the top left, y down, one pixel a point.
 class Canvas {
 public:
+    // Whole points; a size under a point (or not a number) makes no surface, and neither
+    // side grows past 16384 pixels.
     explicit Canvas(const Size& size);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -31,7 +33,9 @@ public:
     // squashing the plane to a line): such a node shows nothing.
     static bool isDrawable(const cairo_matrix_t& matrix);
 
-    // Straight RGBA rows of a picture, copied in cairo's premultiplied form.
+    // The part (x, y, width, height) of a texture, in pixels from its top left, tinted, in
+    // cairo's premultiplied form; null when the part does not lie within the texture.
+    // The caller destroys it.
     cairo_surface_t* surfaceOf(const Texture2D& texture, int x, int y, int width, int height,
                                const Color3B& tint) const;
     // The surface's pixels as opaque RGBA rows from the top.

@@ -206,14 +206,17 @@ private:
 
 }  // namespace
 
-Picture SceneRenderer::render(const Node& root, const Size& size) {
+namespace {
+
+// The tree under `root` (none: nothing) on black.
+Picture draw(const Node* root, const Size& size) {
     Canvas canvas(size);
     if (!canvas.isUsable()) {
         log("SceneRenderer: cannot draw a picture of %gx%g points", static_cast<double>(size.width),
             static_cast<double>(size.height));
         return {};
     }
-    Painter(canvas).visit(root, AffineTransform::identity());
+    if (root) Painter(canvas).visit(*root, AffineTransform::identity());
     if (!canvas.isUsable()) {
         log("SceneRenderer: drawing failed: %s", cairo_status_to_string(cairo_status(canvas.context())));
         return {};
@@ -223,12 +226,13 @@ Picture SceneRenderer::render(const Node& root, const Size& size) {
     return picture;
 }
 
+}  // namespace
+
+Picture SceneRenderer::render(const Node& root, const Size& size) { return draw(&root, size); }
+
 Picture SceneRenderer::renderRunningScene() {
     Director* director = Director::getInstance();
-    const Size size = director->getWinSize();
-    if (const Scene* scene = director->getRunningScene()) return render(*scene, size);
-    Canvas canvas(size);
-    return Picture(canvas.width(), canvas.height());
+    return draw(director->getRunningScene(), director->getWinSize());
 }
 
 }  // namespace engine

@@ -237,6 +237,11 @@ TEST_F(SceneRendererTest, ANodeThatCannotBePlacedShowsNothingAndSparesTheOthers)
     root->addChild(LayerColor::create({0, 255, 0, 255}, 10, 10));
     Picture picture = SceneRenderer::render(*root, {100, 100});
     expectShows(picture, {{5, 5, kGreen}, {50, 50, kBlack}});
+    EXPECT_TRUE(logLines().empty());
+    // A picture needs room for a pixel at least.
+    EXPECT_TRUE(SceneRenderer::render(*root, {100, 0.5f}).isEmpty());
+    EXPECT_TRUE(SceneRenderer::render(*root, {std::numeric_limits<float>::quiet_NaN(), 100}).isEmpty());
+    EXPECT_EQ(logLines().size(), 2u);
 }
 
 // --- progress timers, clipping, transitions ---

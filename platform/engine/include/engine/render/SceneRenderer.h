@@ -21,8 +21,9 @@ class Node;
 // cascading parents count.
 class SceneRenderer {
 public:
-    // The tree under `root` in a picture of `size` points; `root` is placed as its parent
-    // would place it if it had none.
+    // The tree under `root` in a picture of `size` points. `root` stands where its own
+    // position, anchor, scale and rotation put it, as if it had no parent. An empty picture
+    // (logged) when no picture of that size can be made.
     static Picture render(const Node& root, const Size& size);
     // The director's running scene at the design size; a black picture while none runs.
     static Picture renderRunningScene();

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "GoldenPicture.h"
 #include "engine/input/ScrollView.h"
 #include "engine/pictures/ProgressTimer.h"
 #include "engine/pictures/Sprite.h"
@@ -17,10 +16,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/Label.h"
+#include "support/GoldenPicture.h"
 #include "support/PictureFixture.h"
 
 using namespace engine;
-using testing_support::matchesGolden;
+using testing_support::GoldenPicture;
 using testing_support::Rgba;
 
 namespace {
@@ -81,6 +81,10 @@ protected:
         for (const Probe& probe : probes)
             EXPECT_TRUE(shows(at(picture, probe.x, probe.y), probe.colour))
                 << "at (" << probe.x << ", " << probe.y << ')';
+    }
+
+    static ::testing::AssertionResult matchesGolden(const Picture& picture, const std::string& name) {
+        return GoldenPicture::matches(picture, "platform/engine/render", name);
     }
 
     static Sprite* spriteAt(Texture2D* texture, float x, float y) {

@@ -31,8 +31,8 @@ struct SpritePicture {
 };
 
 SpritePicture pictureOf(const Sprite& sprite) {
-    return {sprite.getTexture(),  sprite.getTextureRect(), sprite.isTextureRectRotated(), sprite.getOffsetPosition(),
-            sprite.getContentSize(), sprite.isFlipX(),        sprite.isFlipY()};
+    return {sprite.getTexture(),        sprite.getTextureRect(), sprite.isTextureRectRotated(),
+            sprite.getOffsetPosition(), sprite.getContentSize(), sprite.isFlipX(), sprite.isFlipY()};
 }
 
 uint8_t multiplied(unsigned a, unsigned b) { return static_cast<uint8_t>(a * b / 255); }

@@ -35,6 +35,13 @@ SpritePicture pictureOf(const Sprite& sprite) {
             sprite.getOffsetPosition(), sprite.getContentSize(), sprite.isFlipX(), sprite.isFlipY()};
 }
 
+bool isFinite(const SpritePicture& p) {
+    for (float v : {p.rect.origin.x, p.rect.origin.y, p.rect.size.width, p.rect.size.height, p.offset.x, p.offset.y,
+                    p.size.width, p.size.height})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
 uint8_t multiplied(unsigned a, unsigned b) { return static_cast<uint8_t>(a * b / 255); }
 
 class Painter {
@@ -146,7 +153,9 @@ private:
 
     void paintSprite(const SpritePicture& picture, const cairo_matrix_t& toSurface, const Color3B& color,
                      uint8_t opacity) {
-        if (!picture.texture || opacity == 0) return;
+        // A node's transform already refuses a size that is not a number; a sprite's
+        // rectangle and offset are checked here.
+        if (!picture.texture || opacity == 0 || !isFinite(picture)) return;
         const Rect& rect = picture.rect;
         const float w = rect.size.width;
         const float h = rect.size.height;

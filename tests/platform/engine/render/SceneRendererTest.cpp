@@ -238,6 +238,16 @@ TEST_F(SceneRendererTest, ANodeThatCannotBePlacedShowsNothingAndSparesTheOthers)
     Sprite* far = spriteAt(quarters(), std::numeric_limits<float>::infinity(), 0);
     far->addChild(LayerColor::create({255, 0, 0, 255}, 100, 100));
     root->addChild(far);
+    LayerColor* unsized = LayerColor::create({255, 0, 0, 255}, std::numeric_limits<float>::quiet_NaN(), 100);
+    unsized->ignoreAnchorPointForPosition(true);
+    root->addChild(unsized);
+    Sprite* badRect = spriteAt(quarters(), 50, 50);
+    badRect->setTextureRect({std::numeric_limits<float>::quiet_NaN(), 0, 40, 40});
+    root->addChild(badRect);
+    Sprite* badOffset = Sprite::createWithSpriteFrame(SpriteFrame::createWithTexture(
+        quarters(), {0, 0, 40, 40}, false, {std::numeric_limits<float>::infinity(), 0}, {40, 40}));
+    badOffset->setPosition(50, 50);
+    root->addChild(badOffset);
     root->addChild(LayerColor::create({0, 255, 0, 255}, 10, 10));
     Picture picture = SceneRenderer::render(*root, {100, 100});
     expectShows(picture, {{5, 5, kGreen}, {50, 50, kBlack}});

@@ -47,6 +47,16 @@ BaseAlertLayer* CustomUtilities::noConnectionAlert(const char* code) {
     return alert;
 }
 
+BaseAlertLayer* CustomUtilities::refusedAnswerAlert(const char* message, const char* status) {
+    BaseAlertLayer* alert = BaseAlertLayer::create();
+    if (!alert) return nullptr;
+    alert->setTitleText(getStringWithKey("ALERT_CONNECTION"));
+    alert->setContentText(message ? message : "");
+    alert->setErrorCode(status ? status : "");
+    alert->setPosition(0, 0);
+    return alert;
+}
+
 bool CustomUtilities::addDimmedWindow(engine::Node* parent) {
     constexpr uint8_t kDimAlpha = 140;
     engine::Size window = engine::Director::getInstance()->getWinSize();

@@ -25,6 +25,9 @@ public:
     // with the code. Null when the box cannot be built. The caller sets the delegate, adds
     // it at z-order 10000 and keeps its own buttons off until the box's close callback.
     static BaseAlertLayer* noConnectionAlert(const char* code);
+    // The message box for an answer the server refused: its message under the connection
+    // title, its status as the code. Built, placed and handed over as noConnectionAlert.
+    static BaseAlertLayer* refusedAnswerAlert(const char* message, const char* status);
 
     // The black, 140-alpha shade over the whole window that popups put behind themselves;
     // added to `parent` at (0, 0). False when it cannot be made.

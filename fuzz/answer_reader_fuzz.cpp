@@ -1,5 +1,6 @@
-// libFuzzer target over every game-server answer reader: the first byte of the input picks
-// the request kind, the rest is the answer body. Besides crashes and sanitizer reports it
+// libFuzzer target over every server answer reader: the first byte of the input picks the
+// game-server request kind, or after those the cross-game network's two answers; the rest is
+// the answer body. Besides crashes and sanitizer reports it
 // stops on any reading that breaks what the receivers rely on.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/Ref.h"
 #include "engine/base/String.h"
+#include "crossgame/CrossGameAnswerReader.h"
 #include "server/AnswerReader.h"
 #include "server/RequestKind.h"
 
@@ -85,11 +87,65 @@ void checkContents(RequestKind kind, const AnswerContents& contents) {
     }
 }
 
+constexpr int kCrossGameGameList = kRequestKindCount;
+constexpr int kCrossGameClick = kRequestKindCount + 1;
+constexpr int kReaderCount = kRequestKindCount + 2;
+
+bool isInteger(const engine::Ref* value) { return dynamic_cast<const engine::Integer*>(value) != nullptr; }
+
+void checkGameList(const CrossGameAnswer& answer) {
+    if (!answer.readable) {
+        require(!answer.result && !answer.message);
+        return;
+    }
+    require(!answer.result != !answer.message);
+    if (!answer.result) return;
+    auto* status = answer.result->objectForKeyAs<engine::Integer>("status");
+    require(status && status->getValue() == 1);
+    if (auto* uiText = answer.result->objectForKey("uiText")) {
+        auto* texts = dynamic_cast<const engine::Dictionary*>(uiText);
+        require(texts && texts->count() == 5 && holdsOnly(texts, isTextOrInteger));
+        require(isInteger(texts->objectForKey("enable")));
+    }
+    if (auto* list = answer.result->objectForKey("gameList")) {
+        auto* games = dynamic_cast<const engine::Array*>(list);
+        require(games && isRecordArray(games));
+        for (engine::Ref* game : *games) {
+            auto* record = static_cast<engine::Dictionary*>(game);
+            require(record->count() == 9 && isInteger(record->objectForKey("isInstall")));
+        }
+    }
+}
+
+void checkClick(const CrossGameAnswer& answer) {
+    if (!answer.readable) {
+        require(!answer.result && !answer.message);
+        return;
+    }
+    require(answer.result && answer.message && answer.result->count() == 2 && holdsOnly(answer.result.get(), isText));
+}
+
+void readCrossGame(int reader, const char* body, std::size_t length) {
+    if (reader == kCrossGameGameList) {
+        // Every other package counts as installed, so both branches run.
+        checkGameList(CrossGameAnswerReader::readGameList(
+            body, length, [](const std::string& name) { return name.size() % 2 == 0; }));
+    } else if (reader == kCrossGameClick) {
+        checkClick(CrossGameAnswerReader::readClick(body, length));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    auto kind = static_cast<RequestKind>(data[0] % kRequestKindCount);
+    int reader = data[0] % kReaderCount;
+    if (reader >= kCrossGameGameList) {
+        readCrossGame(reader, reinterpret_cast<const char*>(data + 1), size - 1);
+        engine::AutoreleasePool::shared().drain();
+        return 0;
+    }
+    auto kind = static_cast<RequestKind>(reader);
     {
         AnswerContents contents = AnswerReader::read(kind, reinterpret_cast<const char*>(data + 1), size - 1);
         checkContents(kind, contents);

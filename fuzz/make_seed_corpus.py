@@ -20,6 +20,14 @@ SERVER = os.path.join(ROOT, "tools", "stand_in_server", "server.py")
 CORPUS = os.path.join(HERE, "corpus", "answer_reader")
 API_USER = "velto_plimbo"
 API_PASS = "seedpass"
+CROSS_GAME_API_USER = "wzrru_slubvuglncn"
+CROSS_GAME_API_PASS = "seedCgn1"
+# The cross-game network's answers come after the game server's kinds.
+CROSS_GAME_OPERATIONS = [
+    (18, "getCrossGame", [("device", "android"), ("lang", "jp"), ("gameId", "N978")]),
+    (19, "clickCrossGameBtn", [("lang", "en"), ("currentGameId", "N978"), ("clickGameId", "G001"), ("type", "1"),
+                               ("device", "android"), ("udid", "seed-device")]),
+]
 
 # kind, path, fields after api_user and api_pass
 OPERATIONS = [
@@ -58,7 +66,7 @@ def post(base, context, path, body):
 
 
 def main():
-    environment = dict(os.environ, STAND_IN_API_PASS=API_PASS)
+    environment = dict(os.environ, STAND_IN_API_PASS=API_PASS, STAND_IN_CGN_API_PASS=CROSS_GAME_API_PASS)
     server = subprocess.Popen([sys.executable, SERVER, "--port", "0", "--friends", "3", "--invitees", "2"],
                               stdout=subprocess.PIPE, env=environment, text=True)
     try:
@@ -75,8 +83,14 @@ def main():
             answer = post(base, context, path, form.encode("ascii"))
             with open(os.path.join(CORPUS, "%02d%s" % (kind, path.replace("/", "-"))), "wb") as seed:
                 seed.write(bytes([kind]) + answer)
+        for kind, action, fields in CROSS_GAME_OPERATIONS:
+            form = urllib.parse.urlencode([("api_user", CROSS_GAME_API_USER), ("api_pass", CROSS_GAME_API_PASS),
+                                           ("action", action)] + fields, quote_via=urllib.parse.quote)
+            answer = post(base, context, "/request.do", form.encode("ascii"))
+            with open(os.path.join(CORPUS, "%02d-%s" % (kind, action)), "wb") as seed:
+                seed.write(bytes([kind]) + answer)
         refusal = json.dumps({"status": 3, "message": "refused"}).encode("utf-8")
-        for kind in (0, 1, 2, 3, 4):
+        for kind in (0, 1, 2, 3, 4, 18):
             with open(os.path.join(CORPUS, "%02d-refused" % kind), "wb") as seed:
                 seed.write(bytes([kind]) + refusal)
     finally:

@@ -1,8 +1,11 @@
 #include "core/BaseAlertLayer.h"
 
+#include <cstring>
+
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Localization.h"
 #include "core/LumoraAnimation.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
@@ -23,6 +26,8 @@ constexpr float kErrorCodeRightGap = 70;
 constexpr float kErrorCodeBottomGap = 35;
 constexpr float kCloseOverhang = 10;
 constexpr float kCloseEntryDelay = 0.2f;
+
+constexpr const char* kNoStatusCode = "-1";
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 }  // namespace
@@ -144,4 +149,31 @@ void BaseAlertLayer::onCloseClick(Ref*) {
 void BaseAlertLayer::onChoiceButtonClick(Ref* sender) {
     RefHolder hold(this);
     if (delegate_) delegate_->horizontalButtonsAlertDidClickButton(static_cast<Node*>(sender), this);
+}
+
+// Declared with the shared utilities, which every screen reaches for; built here, beside the
+// box, so that the utilities the box takes its colours from need nothing of the box.
+BaseAlertLayer* CustomUtilities::noConnectionAlert(const char* code) {
+    BaseAlertLayer* alert = BaseAlertLayer::create();
+    if (!alert) return nullptr;
+    const char* shownCode = code ? code : "";
+    alert->setTitleText(getStringWithKey("ALERT_CONNECTION"));
+    if (std::strcmp(shownCode, kNoStatusCode) == 0) {
+        alert->setContentText(getStringWithKey("ALERT_NO_CONNECTION"));
+    } else {
+        alert->setContentText(getStringWithKey("ALERT_SERVER_ERROR"));
+        alert->setErrorCode(shownCode);
+    }
+    alert->setPosition(0, 0);
+    return alert;
+}
+
+BaseAlertLayer* CustomUtilities::refusedAnswerAlert(const char* message, const char* status) {
+    BaseAlertLayer* alert = BaseAlertLayer::create();
+    if (!alert) return nullptr;
+    alert->setTitleText(getStringWithKey("ALERT_CONNECTION"));
+    alert->setContentText(message ? message : "");
+    alert->setErrorCode(status ? status : "");
+    alert->setPosition(0, 0);
+    return alert;
 }

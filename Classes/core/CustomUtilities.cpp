@@ -1,10 +1,7 @@
 #include "core/CustomUtilities.h"
 
-#include <cstring>
 #include <ctime>
 
-#include "core/BaseAlertLayer.h"
-#include "core/Localization.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
@@ -13,7 +10,6 @@ namespace {
 constexpr float kTallWindowHeight = 1136;
 constexpr int kFirstDayHour = 6;
 constexpr int kFirstNightHour = 18;
-constexpr const char* kNoStatusCode = "-1";
 }  // namespace
 
 bool CustomUtilities::isIphone5() { return engine::Director::getInstance()->getWinSize().height == kTallWindowHeight; }
@@ -30,31 +26,6 @@ bool CustomUtilities::isDayTime() {
     // A time that cannot be read as local time shows the day sky.
     if (!localtime_r(&now, &local)) return true;
     return local.tm_hour >= kFirstDayHour && local.tm_hour < kFirstNightHour;
-}
-
-BaseAlertLayer* CustomUtilities::noConnectionAlert(const char* code) {
-    BaseAlertLayer* alert = BaseAlertLayer::create();
-    if (!alert) return nullptr;
-    const char* shownCode = code ? code : "";
-    alert->setTitleText(getStringWithKey("ALERT_CONNECTION"));
-    if (std::strcmp(shownCode, kNoStatusCode) == 0) {
-        alert->setContentText(getStringWithKey("ALERT_NO_CONNECTION"));
-    } else {
-        alert->setContentText(getStringWithKey("ALERT_SERVER_ERROR"));
-        alert->setErrorCode(shownCode);
-    }
-    alert->setPosition(0, 0);
-    return alert;
-}
-
-BaseAlertLayer* CustomUtilities::refusedAnswerAlert(const char* message, const char* status) {
-    BaseAlertLayer* alert = BaseAlertLayer::create();
-    if (!alert) return nullptr;
-    alert->setTitleText(getStringWithKey("ALERT_CONNECTION"));
-    alert->setContentText(message ? message : "");
-    alert->setErrorCode(status ? status : "");
-    alert->setPosition(0, 0);
-    return alert;
 }
 
 bool CustomUtilities::addDimmedWindow(engine::Node* parent) {

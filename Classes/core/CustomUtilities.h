@@ -24,6 +24,7 @@ public:
     // "-1" (exactly) says there is no connection, any other code is a server error shown
     // with the code. Null when the box cannot be built. The caller sets the delegate, adds
     // it at z-order 10000 and keeps its own buttons off until the box's close callback.
+    // Defined with the box (BaseAlertLayer.cpp): these utilities stay free of it.
     static BaseAlertLayer* noConnectionAlert(const char* code);
     // The message box for an answer the server refused: its message under the connection
     // title, its status as the code. Built, placed and handed over as noConnectionAlert.

@@ -6,38 +6,38 @@
 BoardClearing::BoardClearing(BoardCells& cells, Listener& listener) : cells_(cells), listener_(listener) {}
 
 int BoardClearing::specialForGroupSize(int count) {
-    if (count < 4) return BoardCells::kEmpty;
-    if (count == 4) return BoardCells::kBomb;
-    if (count == 5) return BoardCells::kCross;
-    return BoardCells::kThreeRows;
+    if (count < 4) return PieceType::kEmpty;
+    if (count == 4) return PieceType::kBomb;
+    if (count == 5) return PieceType::kCross;
+    return PieceType::kThreeRows;
 }
 
 int BoardClearing::normalClear(int row, int column, int colour) {
     if (!cells_.isOnBoard(row, column) || cells_.type(row, column) != colour) return 0;
-    const int tag = BoardCells::tagOf(row, column);
+    const int tag = CellTag::of(row, column);
     // A cell of the colour without a piece on it cannot belong to the group; walking on
     // from it could go in circles.
     if (cells_.letter(row, column) == 0 || !listener_.hasPieceAt(tag)) return 0;
     clearCell(tag, Removal::GroupPop, 0);
     int count = 1;
     for (int next : cells_.neighbours(tag)) {
-        count += normalClear(BoardCells::rowOf(next), BoardCells::columnOf(next), colour);
+        count += normalClear(CellTag::rowOf(next), CellTag::columnOf(next), colour);
     }
     return count;
 }
 
 int BoardClearing::specialClear(int row, int column, int kind) {
-    if (!BoardCells::isSpecial(kind) || !cells_.isOnBoard(row, column)) return 0;
-    clearCell(BoardCells::tagOf(row, column), Removal::SpecialPop, kind);
+    if (!PieceType::isSpecial(kind) || !cells_.isOnBoard(row, column)) return 0;
+    clearCell(CellTag::of(row, column), Removal::SpecialPop, kind);
     int count = 1;
     const int n = cells_.size();
     switch (kind) {
-        case BoardCells::kBomb: {
+        case PieceType::kBomb: {
             static const int kHits[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {-1, -1}, {-1, 1}, {1, 0}, {1, -1}, {1, 1}};
             for (const auto& hit : kHits) count += blastCell(row + hit[0], column + hit[1]);
             break;
         }
-        case BoardCells::kCross:
+        case PieceType::kCross:
             for (int i = 0; i < n; ++i) {
                 count += blastCell(row, i);
                 count += blastCell(i, column);
@@ -54,37 +54,37 @@ int BoardClearing::specialClear(int row, int column, int kind) {
 
 int BoardClearing::blastCell(int row, int column) {
     if (!cells_.isOnBoard(row, column)) return 0;
-    const int tag = BoardCells::tagOf(row, column);
+    const int tag = CellTag::of(row, column);
     if (!listener_.hasPieceAt(tag)) return 0;
     const int type = cells_.type(row, column);
-    if (BoardCells::isSpecial(type)) return specialClear(row, column, type);
+    if (PieceType::isSpecial(type)) return specialClear(row, column, type);
     clearCell(tag, Removal::BlastFade, 0);
     return 1;
 }
 
 int BoardClearing::useClock(int row, int column) {
-    clearCell(BoardCells::tagOf(row, column), Removal::ItemPop, 0);
+    clearCell(CellTag::of(row, column), Removal::ItemPop, 0);
     return 1;
 }
 
 int BoardClearing::useMagicBomb(int row, int column, int originalColour) {
     cells_.type(row, column) = originalColour;
     const std::vector<int> group = cells_.blockList(row, column, originalColour);
-    for (int tag : group) cells_.type(BoardCells::rowOf(tag), BoardCells::columnOf(tag)) = BoardCells::kBomb;
+    for (int tag : group) cells_.type(CellTag::rowOf(tag), CellTag::columnOf(tag)) = PieceType::kBomb;
     // The item's own cell belongs to the group (its letter is not 0), so the group is
     // empty only for a cell that had no piece; then the blast starts at the cell itself.
-    const int last = group.empty() ? BoardCells::tagOf(row, column) : group.back();
-    cells_.type(BoardCells::rowOf(last), BoardCells::columnOf(last)) = BoardCells::kBomb;
-    return specialClear(BoardCells::rowOf(last), BoardCells::columnOf(last), BoardCells::kBomb);
+    const int last = group.empty() ? CellTag::of(row, column) : group.back();
+    cells_.type(CellTag::rowOf(last), CellTag::columnOf(last)) = PieceType::kBomb;
+    return specialClear(CellTag::rowOf(last), CellTag::columnOf(last), PieceType::kBomb);
 }
 
 void BoardClearing::item203(int row, int column, int colour, int& remaining, std::vector<int>& visited) {
     if (remaining <= 0 || !cells_.isOnBoard(row, column)) return;
-    const int tag = BoardCells::tagOf(row, column);
+    const int tag = CellTag::of(row, column);
     if (!listener_.hasPieceAt(tag)) return;
     const int type = cells_.type(row, column);
     // Only colour pieces take a colour: the walk stops at specials, items and empty pieces.
-    if (!BoardCells::isColour(type)) return;
+    if (!PieceType::isColour(type)) return;
     if (std::find(visited.begin(), visited.end(), tag) != visited.end()) return;
     cells_.type(row, column) = colour;
     listener_.pieceRecoloured(tag, colour);
@@ -102,7 +102,7 @@ void BoardClearing::item203(int row, int column, int colour, int& remaining, std
 
 int BoardClearing::settle(int kind) {
     int added = 0;
-    int lastAdded = BoardCells::kNoCell;
+    int lastAdded = CellTag::kNoCell;
     for (int column = 0; column < cells_.size(); ++column) settleColumn(column, kind, added, lastAdded);
     return lastAdded;
 }
@@ -128,7 +128,7 @@ void BoardClearing::settleColumn(int column, int kind, int& added, int& lastAdde
         if (filledAbove < 0) {
             // Rows 0 to lowestEmpty are empty: new pieces fill them from the bottom up.
             for (int gap = lowestEmpty + 1; gap > 0; --gap) {
-                const int to = BoardCells::tagOf(gap - 1, column);
+                const int to = CellTag::of(gap - 1, column);
                 const float delay = 0.04f * static_cast<float>(added);
                 const NewPiece piece = listener_.pieceAdded(column, to, gap + 3, delay, kind);
                 cells_.type(gap - 1, column) = piece.type;
@@ -138,8 +138,8 @@ void BoardClearing::settleColumn(int column, int kind, int& added, int& lastAdde
             }
             return;
         }
-        const int from = BoardCells::tagOf(filledAbove, column);
-        const int to = BoardCells::tagOf(lowestEmpty, column);
+        const int from = CellTag::of(filledAbove, column);
+        const int to = CellTag::of(lowestEmpty, column);
         listener_.pieceFell(from, to, lowestEmpty - filledAbove, kind);
         cells_.move(from, to);
     }

@@ -7,7 +7,7 @@ bool BoardSearch::ifNoMove(const BoardCells& cells) {
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
             const int type = cells.type(row, column);
-            if (BoardCells::isSpecial(type)) return false;
+            if (PieceType::isSpecial(type)) return false;
             if (cells.blockList(row, column, type).size() >= 3) return false;
         }
     }
@@ -24,7 +24,7 @@ std::vector<int> BoardSearch::hintCells(const BoardCells& cells) {
     }
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
-            if (BoardCells::isSpecial(cells.type(row, column))) return {BoardCells::tagOf(row, column)};
+            if (PieceType::isSpecial(cells.type(row, column))) return {CellTag::of(row, column)};
         }
     }
     return {};
@@ -38,8 +38,8 @@ bool BoardSearch::shuffleUntilMove(BoardCells& cells, const SwapListener& swappe
             const int c1 = std::rand() % n;
             const int r2 = std::rand() % n;
             const int c2 = std::rand() % n;
-            const int a = BoardCells::tagOf(r1, c1);
-            const int b = BoardCells::tagOf(r2, c2);
+            const int a = CellTag::of(r1, c1);
+            const int b = CellTag::of(r2, c2);
             cells.swap(a, b);
             if (swapped) swapped(a, b);
         }
@@ -49,12 +49,12 @@ bool BoardSearch::shuffleUntilMove(BoardCells& cells, const SwapListener& swappe
 }
 
 int BoardSearch::drawColourCell(const BoardCells& cells) {
-    if (!hasColourPiece(cells)) return BoardCells::kNoCell;
+    if (!hasColourPiece(cells)) return CellTag::kNoCell;
     const int n = cells.size();
     for (;;) {
         const int row = std::rand() % n;
         const int column = std::rand() % n;
-        if (BoardCells::isColour(cells.type(row, column))) return BoardCells::tagOf(row, column);
+        if (PieceType::isColour(cells.type(row, column))) return CellTag::of(row, column);
     }
 }
 
@@ -62,7 +62,7 @@ bool BoardSearch::hasColourPiece(const BoardCells& cells) {
     const int n = cells.size();
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
-            if (BoardCells::isColour(cells.type(row, column))) return true;
+            if (PieceType::isColour(cells.type(row, column))) return true;
         }
     }
     return false;

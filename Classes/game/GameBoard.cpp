@@ -45,7 +45,7 @@ GameBoard* GameBoard::create(int n) {
 
 bool GameBoard::initWithSize(int n) {
     if (!Node::init()) return false;
-    if (n < 1 || n > kMaxSize) {
+    if (n < 1 || n > CellTag::kMaxSize) {
         engine::log("GameBoard: no board of size %d", n);
         return false;
     }
@@ -83,7 +83,7 @@ void GameBoard::addCell(int row, int column) {
     piece->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     piece->setPosition(piecePosition(row, column));
     piece->setScale(Pomble::kRestScale);
-    addChild(piece, kPieceZOrder, cellTag(row, column));
+    addChild(piece, kPieceZOrder, CellTag::of(row, column));
 }
 
 engine::Vec2 GameBoard::piecePosition(int row, int column) const {
@@ -91,9 +91,17 @@ engine::Vec2 GameBoard::piecePosition(int row, int column) const {
                         (size_ - 1 - row) * kCellSize + Pomble::kSize / 2 - kPieceInset);
 }
 
+void GameBoard::setCell(int tag, int type, std::optional<int> letter) {
+    const int row = CellTag::rowOf(tag);
+    const int column = CellTag::columnOf(tag);
+    if (tag < 0 || !isCell(row, column)) return;
+    typeArray_[row][column] = type;
+    if (letter) letterArray_[row][column] = *letter;
+}
+
 Pomble* GameBoard::getPomble(int row, int column) const {
     if (!isCell(row, column)) return nullptr;
-    return dynamic_cast<Pomble*>(getChildByTag(cellTag(row, column)));
+    return dynamic_cast<Pomble*>(getChildByTag(CellTag::of(row, column)));
 }
 
 // --- the arrays ---
@@ -126,7 +134,7 @@ void GameBoard::initLetterArray(const TutorialTable* table) { fill(letterArray_,
 void GameBoard::buildTutorialRefillQueue() {
     refillQueue_.assign(std::begin(kTutorialScriptedRefills), std::end(kTutorialScriptedRefills));
     while (static_cast<int>(refillQueue_.size()) < kRandomRefillsEnd) refillQueue_.emplace_back(kRandomRefillType, 1);
-    while (static_cast<int>(refillQueue_.size()) < kRefillQueueLength) refillQueue_.emplace_back(Pomble::kEmpty, 0);
+    while (static_cast<int>(refillQueue_.size()) < kRefillQueueLength) refillQueue_.emplace_back(PieceType::kEmpty, 0);
 }
 
 void GameBoard::nextRefill(int& type, int& letter) {
@@ -162,18 +170,18 @@ Pomble* GameBoard::addSpecialPomble(int size, int row, int column) {
         engine::log("GameBoard: no special for a group of %d at (%d, %d)", size, row, column);
         return nullptr;
     }
-    if (Node* old = getChildByTag(cellTag(row, column))) {
+    if (Node* old = getChildByTag(CellTag::of(row, column))) {
         old->stopAllActions();
         removeChild(old, true);
     }
-    int type = size == 4 ? Pomble::kBomb : size == 5 ? Pomble::kCross : Pomble::kThreeRow;
-    Pomble* special = Pomble::create(type, Pomble::kNoLetter);
+    int type = size == 4 ? PieceType::kBomb : size == 5 ? PieceType::kCross : PieceType::kThreeRows;
+    Pomble* special = Pomble::create(type, PieceType::kNoLetter);
     if (!special) return nullptr;
     special->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     special->setPosition(piecePosition(row, column));
     typeArray_[row][column] = type;
-    letterArray_[row][column] = Pomble::kNoLetter;
-    addChild(special, kPieceZOrder, cellTag(row, column));
+    letterArray_[row][column] = PieceType::kNoLetter;
+    addChild(special, kPieceZOrder, CellTag::of(row, column));
     special->specialPombleCreatedAction();
     return special;
 }

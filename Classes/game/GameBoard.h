@@ -1,25 +1,27 @@
 #pragma once
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "game/BoardCells.h"
 
 class Pomble;
 
 // The board of the play screen: an n by n grid of pieces over cell backgrounds, and two
 // arrays that mirror it, the type and the letter of each cell, indexed [row][column] with
-// row 0 at the top. The piece of a cell is the child tagged row x 10 + column. Whoever
-// moves or changes a piece keeps the arrays in agreement with it.
+// row 0 at the top. The piece of a cell is the child tagged with the cell's tag (CellTag).
+// Whoever moves or changes a piece keeps the arrays in agreement with it: the rules through
+// the view `cells()`, a piece through `setCell`.
 //
 // Geometry is in board units (the play screen scales the node): each cell is 100 units,
 // the node's anchor is its lower left corner.
 class GameBoard : public engine::Node {
 public:
-    using CellArray = std::vector<std::vector<int>>;
+    using CellArray = BoardCells::CellArray;
     using TutorialTable = int[7][7];
 
-    static constexpr int kMaxSize = 10;  // the tag scheme row x 10 + column
     static constexpr int kTutorialSize = 7;
     static constexpr int kRefillQueueLength = 120;
     static constexpr float kCellSize = 100;
@@ -35,8 +37,12 @@ public:
     const CellArray& getTypeArray() const { return typeArray_; }
     const CellArray& getLetterArray() const { return letterArray_; }
     int getSize() const { return size_; }
-    bool isCell(int row, int column) const { return row >= 0 && row < size_ && column >= 0 && column < size_; }
-    static int cellTag(int row, int column) { return row * 10 + column; }
+    bool isCell(int row, int column) const { return CellTag::isOnBoard(size_, row, column); }
+    // The rules' view of the arrays; it stays valid as long as the board.
+    BoardCells cells() { return BoardCells(typeArray_, letterArray_); }
+    // A piece's new type, and its letter when given, for the cell `tag` names; a tag that
+    // names no cell (a cleared piece's n x n, a new piece's n) changes nothing.
+    void setCell(int tag, int type, std::optional<int> letter);
     // Where the piece of a cell stands, in board units.
     engine::Vec2 piecePosition(int row, int column) const;
     Pomble* getPomble(int row, int column) const;

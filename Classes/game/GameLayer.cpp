@@ -119,15 +119,10 @@ bool GameLayer::init(int n, int seconds) {
 
     boardSize_ = n;
     gameSeconds_ = seconds;
-    score_ = 0;
-    combo_ = 0;
-    comboFrozen_ = false;
-    comboWindow_ = 0;
     setTouchEnabled(true);
 
     UserInfo* profile = UserInfo::sharedInfo();
     itemFlags_ = profile->getItemEnable();
-    hintCountdown_ = kHintSeconds;
     profile->setContinued(false);
     finishing_ = false;
     if (isItemEnabled(kConsumableGoodsExtraTime)) gameSeconds_ += kExtraSeconds;
@@ -137,7 +132,8 @@ bool GameLayer::init(int n, int seconds) {
     buildBackdrop();
     if (!buildBoard()) return false;
     if (ifNoMove()) onNoMove(false);
-    for (float& countdown : itemCountdowns_) countdown = static_cast<float>(GameRandom::draw(2) + 3);
+    // The item count-downs are drawn after the board and its shuffle, so one seed replays both.
+    state_.start();
     if (isAnyItemPieceEnabled()) schedule(&GameLayer::itemCreationTimer, 1.0f);
     if (isItemEnabled(kConsumableGoodsStartSpecials)) placeStartSpecials();
     schedule(&GameLayer::hintTimer, 1.0f);
@@ -192,9 +188,7 @@ bool GameLayer::buildBoard() {
                         middle - board_->getContentSize().height * boardScale_ / 2);
     addChild(board_, 2);
 
-    for (std::vector<int>& row : board_->getTypeArray()) typeRows_.push_back(row.data());
-    for (std::vector<int>& row : board_->getLetterArray()) letterRows_.push_back(row.data());
-    cells_ = std::make_unique<BoardCells>(boardSize_, typeRows_.data(), letterRows_.data());
+    cells_ = std::make_unique<BoardCells>(board_->cells());
     KeySequence::Listener& selection = *this;
     BoardClearing::Listener& pieces = *this;
     sequence_ = std::make_unique<KeySequence>(*cells_, selection);
@@ -207,7 +201,7 @@ void GameLayer::placeStartSpecials() {
         const int column = GameRandom::draw(boardSize_);
         const int row = GameRandom::draw(boardSize_);
         // An attempt that lands on a special places nothing and is not repeated.
-        if (BoardCells::isSpecial(cells_->type(row, column))) continue;
+        if (PieceType::isSpecial(cells_->type(row, column))) continue;
         board_->addSpecialPomble(GameRandom::draw(3) + 4, row, column);
     }
 }
@@ -477,8 +471,8 @@ void GameLayer::clearMode(engine::Array* heads) {
     for (engine::Ref* object : *heads) {
         auto* head = dynamic_cast<Pomble*>(object);
         if (!head) continue;
-        const int row = BoardCells::rowOf(head->getTag());
-        const int column = BoardCells::columnOf(head->getTag());
+        const int row = CellTag::rowOf(head->getTag());
+        const int column = CellTag::columnOf(head->getTag());
         const int count = normalClear(row, column, head->getType());
         if (count > 3) board_->addSpecialPomble(count, row, column);
         updateScore(count, 0);
@@ -525,7 +519,7 @@ void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
         const int row = static_cast<int>(tile.y);
         if (column < 0 || row < 0) continue;
         const int type = cells_->type(row, column);
-        if (type < BoardCells::kBomb) {
+        if (type < PieceType::kBomb) {
             reset(false, 0, true);
         } else if (type < 200) {
             clearMode(row, column);
@@ -539,22 +533,22 @@ void GameLayer::itemUsedMode(int row, int column) {
     const int type = cells_->type(row, column);
     const int count = itemUsed(row, column, type);
     switch (type) {
-        case BoardCells::kClock:
+        case PieceType::kClock:
             comboUp();
             updateScore(1, 0);
             update(0);
             reset(false, 0, true);
             addScoreStar(column, row);
             break;
-        case BoardCells::kMagicBomb:
+        case PieceType::kMagicBomb:
             playEffect(kMagicBombSound);
             comboUp();
             updateScore(count, 0);
-            update(BoardCells::kBomb);
+            update(PieceType::kBomb);
             reset(false, 0, true);
             addScoreStar(column, row);
             break;
-        case BoardCells::kColourSpread:
+        case PieceType::kColourSpread:
             comboUp();
             reset(false, 0, true);
             break;
@@ -568,17 +562,17 @@ void GameLayer::itemUsedMode(int row, int column) {
 }
 
 int GameLayer::itemUsed(int row, int column, int type) {
-    Pomble* piece = pieceAt(BoardCells::tagOf(row, column));
+    Pomble* piece = pieceAt(CellTag::of(row, column));
     if (!piece) return 0;
     switch (type) {
-        case BoardCells::kClock: {
+        case PieceType::kClock: {
             const int count = clearing_->useClock(row, column);
             topBar_->remainTimeInc(kClockItemSeconds);
             return count;
         }
-        case BoardCells::kMagicBomb:
+        case PieceType::kMagicBomb:
             return clearing_->useMagicBomb(row, column, piece->getOriginalType());
-        case BoardCells::kColourSpread: {
+        case PieceType::kColourSpread: {
             piece->changedToPomble();
             int remaining = boardSize_ * boardSize_ / 4;
             std::vector<int> visited;
@@ -596,12 +590,9 @@ void GameLayer::item203(int row, int column, int colour, int& remaining, std::ve
 
 void GameLayer::itemCreationTimer(float) {
     for (int tag : {kConsumableGoodsMagicBomb, kConsumableGoodsClock, kConsumableGoodsColorSpread}) {
-        if (!isItemEnabled(tag)) continue;
-        itemCountdowns_[tag] -= 1;
-        if (itemCountdowns_[tag] >= 0) continue;
-        itemCountdowns_[tag] = static_cast<float>(GameRandom::draw(2) + 3);
+        if (!isItemEnabled(tag) || !state_.itemTick(tag)) continue;
         const int cell = BoardSearch::drawColourCell(*cells_);
-        Pomble* piece = cell == BoardCells::kNoCell ? nullptr : pieceAt(cell);
+        Pomble* piece = cell == CellTag::kNoCell ? nullptr : pieceAt(cell);
         if (!piece) continue;
         piece->changedToItem(piece->getType(), BoardClearing::itemTypeForFlag(tag));
         // The piece drops its selection when it turns into an item.
@@ -613,7 +604,7 @@ void GameLayer::update(int kind) {
     const int last = clearing_->settle(kind);
     // The landing sound plays whatever the sound switch says.
     engine::AudioEngine::getInstance()->playEffect(kLandingSound);
-    if (last == BoardCells::kNoCell) return;
+    if (last == CellTag::kNoCell) return;
     if (Pomble* piece = pieceAt(last)) piece->setLastDrop(true);
 }
 
@@ -626,7 +617,7 @@ void GameLayer::lastDropFinishedCallBack(engine::Node*) {
 }
 
 Pomble* GameLayer::pieceAt(int tag) const {
-    return board_ ? board_->getPomble(BoardCells::rowOf(tag), BoardCells::columnOf(tag)) : nullptr;
+    return board_ ? board_->getPomble(CellTag::rowOf(tag), CellTag::columnOf(tag)) : nullptr;
 }
 
 bool GameLayer::hasPieceAt(int tag) const { return pieceAt(tag) != nullptr; }
@@ -674,21 +665,16 @@ BoardClearing::NewPiece GameLayer::pieceAdded(int column, int toTag, int rows, f
 // ---------------------------------------------------------------------------------------
 // score, combo, hints, shuffle
 
-void GameLayer::updateScore(int count, int kind) {
-    score_ = ScoreRules::scoreAfterClear(score_, combo_, count, kind);
-    topBar_->setScore(score_);
-}
+void GameLayer::updateScore(int count, int kind) { topBar_->setScore(state_.addClear(count, kind)); }
 
 void GameLayer::comboUp() {
-    if (comboFrozen_) return;
-    combo_ += 1;
-    comboWindow_ = ScoreRules::comboWindowAfterStep(combo_);
-    hintCountdown_ = kHintSeconds;
+    const PlayState::ComboStep step = state_.comboUp();
+    if (step == PlayState::ComboStep::Frozen) return;
     schedule(&GameLayer::hintTimer, 1.0f);
     // The window waits until the settle that follows has landed.
     unschedule(&GameLayer::comboTimer);
-    if (!isContinueOfferShowing()) playEffect(comboSound(combo_));
-    if (combo_ == ScoreRules::kAmazingCombo) startAmazingMode();
+    if (!isContinueOfferShowing()) playEffect(comboSound(state_.combo()));
+    if (step == PlayState::ComboStep::AmazingMode) startAmazingMode();
 }
 
 void GameLayer::startAmazingMode() {
@@ -730,10 +716,7 @@ void GameLayer::comboModeCallBack(engine::Node*) {
 }
 
 void GameLayer::comboTimer(float) {
-    comboWindow_ = ScoreRules::comboWindowAfterTick(comboWindow_);
-    if (comboWindow_ >= 0) return;
-    comboFrozen_ = false;
-    combo_ = 0;
+    if (!state_.comboTick()) return;
     unschedule(&GameLayer::comboTimer);
     engine::Node* backdrop = getChildByTag(kComboBackdropTag);
     if (backdrop && backdrop->getScale() > 0) {
@@ -742,17 +725,11 @@ void GameLayer::comboTimer(float) {
     }
 }
 
-void GameLayer::comboBreak() {
-    if (combo_ < ScoreRules::kAmazingCombo) {
-        combo_ = 0;
-    } else {
-        comboFrozen_ = true;
-    }
-}
+void GameLayer::comboBreak() { state_.comboBreak(); }
 
 void GameLayer::addScoreStar(int column, int row) {
     const BoardLayout::StarPath path = boardLayout().scoreStarPath(column, row, windowSize().height);
-    const int stars = ScoreRules::scoreStarCount(combo_);
+    const int stars = ScoreRules::scoreStarCount(state_.combo());
     engine::Animation* animation = scoreStarAnimation();
     for (int i = 0; i < stars; ++i) {
         engine::Sprite* star = engine::Sprite::create();
@@ -774,15 +751,14 @@ void GameLayer::addScoreStar(int column, int row) {
 }
 
 void GameLayer::hintTimer(float) {
-    hintCountdown_ -= 1;
-    if (hintCountdown_ >= 0) return;
+    if (!state_.hintTick()) return;
     const std::vector<int> hinted = BoardSearch::hintCells(*cells_);
     // With nothing to hint the countdown stays below 0 and the next tick searches again.
     if (hinted.empty()) return;
     for (int tag : hinted) {
         if (Pomble* piece = pieceAt(tag)) piece->hintAction();
     }
-    hintCountdown_ = kHintSeconds;
+    state_.hintShown();
 }
 
 bool GameLayer::ifNoMove() const { return BoardSearch::ifNoMove(*cells_); }
@@ -841,7 +817,7 @@ void GameLayer::noMoveCallBack2(engine::Node*) {
 void GameLayer::forEachPiece(void (Pomble::*action)()) {
     for (int row = 0; row < boardSize_; ++row) {
         for (int column = 0; column < boardSize_; ++column) {
-            if (Pomble* piece = pieceAt(BoardCells::tagOf(row, column))) (piece->*action)();
+            if (Pomble* piece = pieceAt(CellTag::of(row, column))) (piece->*action)();
         }
     }
 }
@@ -892,7 +868,8 @@ void GameLayer::onFinish() {
 void GameLayer::handOverAfterTimeUp() {
     // Stub: the time-up caption, the final bonus, the continue offer and the end-of-game
     // screen are not built yet. The game stays stopped with everything locked.
-    engine::log("GameLayer: time is up (score %d); the end of the game is not built yet", static_cast<int>(score_));
+    engine::log("GameLayer: time is up (score %d); the end of the game is not built yet",
+                static_cast<int>(state_.score()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -939,8 +916,8 @@ void GameLayer::addBgCloud() {
 bool GameLayer::isDay() const { return backdrop_ && backdrop_->isDay(); }
 
 void GameLayer::describe(std::ostream& out) const {
-    out << " score=" << static_cast<long>(score_) << " combo=" << combo_;
-    if (comboFrozen_) out << " frozen";
+    out << " score=" << static_cast<long>(state_.score()) << " combo=" << state_.combo();
+    if (state_.isComboFrozen()) out << " frozen";
     if (sequence_) out << " keyStep=" << sequence_->keyStep();
     if (finishing_) out << " finishing";
 }

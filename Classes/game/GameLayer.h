@@ -12,6 +12,7 @@
 #include "game/ContinueLayerDelegate.h"
 #include "game/KeyBoard3Delegate.h"
 #include "game/KeySequence.h"
+#include "game/PlayState.h"
 #include "game/PombleDelegate.h"
 #include "game/TopBarDelegate.h"
 #include "game/TutorialLayerDelegate.h"
@@ -35,8 +36,8 @@ class TopBar;
 // The play screen: one timed game on an n by n board, with the three-key keyboard, the top
 // bar with score and clock, the day or night sky and a pause scene built once. The rules
 // that only read and write the board's arrays live in the rule classes (KeySequence,
-// BoardClearing, BoardSearch, ScoreRules); this screen owns the game's state, its timers,
-// and everything the player sees and hears.
+// BoardClearing, BoardSearch, ScoreRules), the score, combo and count-downs in PlayState;
+// this screen owns the timers that drive them and everything the player sees and hears.
 class GameLayer : public engine::Layer,
                   public ContinueLayerDelegate,
                   public TutorialLayerDelegate,
@@ -57,7 +58,7 @@ public:
     static constexpr int kContinueOfferTag = 1000;
     static constexpr int kTutorialGuideTag = 2000;
 
-    static constexpr int kHintSeconds = 4;
+    static constexpr int kHintSeconds = PlayState::kHintSeconds;
     static constexpr const char* kInGameKey = "KEYISINGAMEWHENLASTQUIT";
     static constexpr const char* kTimeSpentEvent = "Gameplay_Time_Spent";
 
@@ -158,12 +159,13 @@ public:
     int getBoardSize() const { return boardSize_; }
     int getGameSeconds() const { return gameSeconds_; }
     float getBoardScale() const { return boardScale_; }
-    float getScore() const { return score_; }
-    int getCombo() const { return combo_; }
-    float getComboWindow() const { return comboWindow_; }
-    bool isComboFrozen() const { return comboFrozen_; }
-    int getHintCountdown() const { return hintCountdown_; }
-    float getItemCountdown(int tag) const { return itemCountdowns_[tag]; }
+    float getScore() const { return state_.score(); }
+    int getCombo() const { return state_.combo(); }
+    float getComboWindow() const { return state_.comboWindow(); }
+    bool isComboFrozen() const { return state_.isComboFrozen(); }
+    int getHintCountdown() const { return state_.hintCountdown(); }
+    float getItemCountdown(int tag) const { return state_.itemCountdown(tag); }
+    const PlayState& getPlayState() const { return state_; }
     bool isFinishing() const { return finishing_; }
     bool isDay() const;
     const KeySequence& getKeySequence() const { return *sequence_; }
@@ -214,13 +216,8 @@ private:
     int boardSize_ = 0;
     int gameSeconds_ = 0;
     float boardScale_ = 1;
-    float score_ = 0;
-    float comboWindow_ = 0;
-    int combo_ = 0;
-    bool comboFrozen_ = false;
+    PlayState state_;
     const bool* itemFlags_ = nullptr;
-    float itemCountdowns_[9] = {};
-    int hintCountdown_ = kHintSeconds;
     int tutorialKeyIndex_ = 0;
     int tutorialClearedFlag_ = 0;
     int tutorialSubStep_ = 0;
@@ -228,8 +225,6 @@ private:
     bool warningMusicStarted_ = false;
     std::unique_ptr<DayNightBackdrop> backdrop_;
 
-    std::vector<int*> typeRows_;
-    std::vector<int*> letterRows_;
     std::unique_ptr<BoardCells> cells_;
     std::unique_ptr<KeySequence> sequence_;
     std::unique_ptr<BoardClearing> clearing_;

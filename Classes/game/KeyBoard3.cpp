@@ -84,8 +84,10 @@ void KeyBoard3::onPressedCallback(engine::Ref* sender) {
         engine::AudioEngine::getInstance()->playEffect("sfx_keyTapSuccess2.wav");
     }
     if (locked_) return;
-    if (auto* screen = dynamic_cast<KeyBoard3Delegate*>(getParent())) screen->objectsCallback(sender, 0);
+    if (KeyBoard3Delegate* delegate = screen()) delegate->objectsCallback(sender, 0);
 }
+
+KeyBoard3Delegate* KeyBoard3::screen() const { return dynamic_cast<KeyBoard3Delegate*>(getParent()); }
 
 void KeyBoard3::setLocked(float seconds) {
     locked_ = true;

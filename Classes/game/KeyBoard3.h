@@ -4,7 +4,9 @@
 
 namespace engine {
 class Sprite;
-}
+}  // namespace engine
+
+class KeyBoard3Delegate;
 
 // The play screen's on-screen keyboard: keys 1, 2 and 3 from left to right over a base
 // picture. A tap on a key reports it to the play screen (its parent, a KeyBoard3Delegate)
@@ -34,6 +36,8 @@ public:
 private:
     void addKeys();
     engine::Node* makeKeyFace(const char* face, int key) const;
+    // The parent the keyboard reports to; null when it is not a play screen.
+    KeyBoard3Delegate* screen() const;
 
     bool locked_ = false;
 };

@@ -28,7 +28,7 @@ KeySequence::Outcome KeySequence::firstKey(int key) {
     for (int row = 0; row < n; ++row) {
         for (int column = 0; column < n; ++column) {
             if (cells_.letter(row, column) != key) continue;
-            const int tag = BoardCells::tagOf(row, column);
+            const int tag = CellTag::of(row, column);
             select(tag, true, 0);
             keyStep_ = 1;
             appendOnce(frontier_, tag);
@@ -118,7 +118,7 @@ std::vector<int> KeySequence::getHeadList() const {
     std::vector<int> covered;
     for (int completed : completed_) {
         if (contains(covered, completed)) continue;
-        if (!isLinkedPomble(BoardCells::kNoCell, completed, 2, tags, heads)) continue;
+        if (!isLinkedPomble(CellTag::kNoCell, completed, 2, tags, heads)) continue;
         const std::size_t first = firstPosition(selected_, tags[0]);
         const std::size_t second = firstPosition(selected_, tags[1]);
         const std::size_t third = firstPosition(selected_, tags[2]);
@@ -129,7 +129,7 @@ std::vector<int> KeySequence::getHeadList() const {
             head = tags[1];
         }
         heads.push_back(head);
-        cells_.getBlockList(BoardCells::rowOf(head), BoardCells::columnOf(head), cells_.typeAt(head), covered);
+        cells_.getBlockList(CellTag::rowOf(head), CellTag::columnOf(head), cells_.typeAt(head), covered);
     }
     return heads;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
@@ -106,7 +107,7 @@ Animation* buildListAnimation(const char* list, int first, int last) {
 
 // The "brickName" picture of a colour and letter; null when there is none.
 Sprite* brickPicture(int type, int letter) {
-    if (!Pomble::isColour(type) || letter < 1 || letter > 3) return nullptr;
+    if (!PieceType::isColour(type) || letter < 1 || letter > 3) return nullptr;
     engine::Array* names = engine::PropertyList::arrayFromFile(kBrickList);
     if (!names) {
         engine::log("Pomble: no picture list %s", kBrickList);
@@ -125,12 +126,12 @@ Sprite* brickPicture(int type, int letter) {
 // are built anew each time, the clock comes from the cache.
 Animation* itemAnimation(int colour, int itemType) {
     switch (itemType) {
-        case Pomble::kMagicBomb:
+        case PieceType::kMagicBomb:
             return buildListAnimation(kItemList, (colour - 1) * kMagicBombFramesPerColour,
                                       colour * kMagicBombFramesPerColour - 1);
-        case Pomble::kClock:
+        case PieceType::kClock:
             return Pomble::getPombleAnimation(kClockItemAnimation);
-        case Pomble::kColourSpread: {
+        case PieceType::kColourSpread: {
             int first = (colour - 1) * kSpreadFramesPerColour + kSpreadFirstEntry;
             return buildListAnimation(kItemList, first, first + kSpreadFramesPerColour - 1);
         }
@@ -155,11 +156,11 @@ FiniteTimeAction* playOnceThenRemove(Animation* animation, unsigned loops = 1) {
 // Removal waits for the effects of its kind; other kinds leave the piece where it is.
 float removalDelay(int kind) {
     if (kind == 0) return 0.2f;
-    if (Pomble::isSpecial(kind)) return 0.45f;
+    if (PieceType::isSpecial(kind)) return 0.45f;
     return -1;
 }
 
-float fallWait(int kind) { return Pomble::isSpecial(kind) ? 0.15f : 0.1f; }
+float fallWait(int kind) { return PieceType::isSpecial(kind) ? 0.15f : 0.1f; }
 
 bool isAtRestScale(float scale) { return std::fabs(scale - Pomble::kRestScale) < 1e-4f; }
 
@@ -199,9 +200,9 @@ bool Pomble::initWithTypeAndLetter(int type, int letter) {
     selected_ = deleted_ = dropping_ = lastDrop_ = false;
     selectStep_ = 0;
 
-    if (isColour(type)) {
+    if (PieceType::isColour(type)) {
         setPicture(brickPicture(type, letter));
-    } else if (isSpecial(type)) {
+    } else if (PieceType::isSpecial(type)) {
         char name[16];
         std::snprintf(name, sizeof name, "%dnormalSeq", type);
         setPicture(spriteLooping(getPombleAnimation(name)));
@@ -260,14 +261,15 @@ void Pomble::moveToZOrder(int zOrder) {
     if (Node* parent = getParent()) parent->reorderChild(this, zOrder);
 }
 
-void Pomble::writeBoardCell(int type, const int* letter) {
-    auto* board = dynamic_cast<GameBoard*>(getParent());
-    if (!board) return;
-    int tag = getTag();
-    // A cleared piece (tag n x n) or a new one (tag n) names no cell: it must write nothing.
-    if (tag < 0 || !board->isCell(tag / 10, tag % 10)) return;
-    board->getTypeArray()[tag / 10][tag % 10] = type;
-    if (letter) board->getLetterArray()[tag / 10][tag % 10] = *letter;
+GameBoard* Pomble::board() const { return dynamic_cast<GameBoard*>(getParent()); }
+
+engine::Node* Pomble::playScreen() const {
+    GameBoard* parent = board();
+    return parent ? parent->getParent() : nullptr;
+}
+
+void Pomble::writeBoardCell(std::optional<int> letter) {
+    if (GameBoard* parent = board()) parent->setCell(getTag(), type_, letter);
 }
 
 // --- selection and rest size ---
@@ -319,13 +321,13 @@ Sprite* Pomble::makeEffectSprite() const {
 }
 
 void Pomble::playStarEffect(unsigned times) {
-    Node* board = getParent();
-    Node* screen = board ? board->getParent() : nullptr;
+    GameBoard* onBoard = board();
+    Node* screen = playScreen();
     if (!screen) return;
     Sprite* star = makeEffectSprite();
     star->setPosition(
-        static_cast<float>(static_cast<int>(getPositionX() * board->getScaleX() + board->getPositionX())),
-        static_cast<float>(static_cast<int>(getPositionY() * board->getScaleY() + board->getPositionY())));
+        static_cast<float>(static_cast<int>(getPositionX() * onBoard->getScaleX() + onBoard->getPositionX())),
+        static_cast<float>(static_cast<int>(getPositionY() * onBoard->getScaleY() + onBoard->getPositionY())));
     screen->addChild(star, kEffectZOrder);
     star->runAction(playOnceThenRemove(getPombleAnimation(kStarAnimation), times));
 }
@@ -370,13 +372,13 @@ void Pomble::deleteActionCallBack(Node* node) {
 void Pomble::specialPombleDeletedAction(int kind) {
     setOrderOfArrival(2);
     switch (kind) {
-        case kBomb:
+        case PieceType::kBomb:
             playBombBlast();
             break;
-        case kCross:
+        case PieceType::kCross:
             playCrossBlast();
             break;
-        case kThreeRow:
+        case PieceType::kThreeRows:
             playThreeRowBlast();
             break;
         default:
@@ -386,13 +388,13 @@ void Pomble::specialPombleDeletedAction(int kind) {
 
 void Pomble::playBombBlast() {
     playBlastSound("sfx_tileSp1.wav");
-    Node* board = getParent();
-    if (!board) return;
+    GameBoard* onBoard = board();
+    if (!onBoard) return;
     Sprite* effect = makeEffectSprite();
     effect->setPosition(static_cast<float>(static_cast<int>(getPositionX())),
                         static_cast<float>(static_cast<int>(getPositionY())));
     effect->setScale(kBlastEffectScale);
-    board->addChild(effect, kEffectZOrder);
+    onBoard->addChild(effect, kEffectZOrder);
     effect->runAction(playOnceThenRemove(getPombleAnimation("91deleteSeq")));
 }
 
@@ -420,12 +422,12 @@ void Pomble::playCrossBlast() {
 }
 
 void Pomble::playThreeRowBlast() {
-    Node* board = getParent();
-    if (!board) return;
+    GameBoard* onBoard = board();
+    if (!onBoard) return;
     Sprite* effect = makeEffectSprite();
-    effect->setPosition(board->getContentSize().width / 2, getPositionY());
+    effect->setPosition(onBoard->getContentSize().width / 2, getPositionY());
     effect->setScale(kThreeRowEffectScale);
-    board->addChild(effect, kEffectZOrder);
+    onBoard->addChild(effect, kEffectZOrder);
     effect->runAction(playOnceThenRemove(getPombleAnimation("93deleteSeq")));
 }
 
@@ -475,12 +477,11 @@ void Pomble::playLandingBounce() {
 
 void Pomble::reportLastDrop() {
     // A call action runs on the next frame, while the bounce still plays.
-    runAction(CallFuncN::create([](Node* node) {
-        Node* board = node->getParent();
-        if (auto* screen = dynamic_cast<PombleDelegate*>(board ? board->getParent() : nullptr)) {
-            screen->lastDropFinishedCallBack(node);
-        }
-    }));
+    runAction(CallFunc::create(this, &Pomble::lastDropReported));
+}
+
+void Pomble::lastDropReported() {
+    if (auto* screen = dynamic_cast<PombleDelegate*>(playScreen())) screen->lastDropFinishedCallBack(this);
 }
 
 // --- new specials, items and recolouring ---
@@ -496,18 +497,18 @@ void Pomble::specialPombleCreatedAction() {
 }
 
 void Pomble::changedToItem(int colour, int itemType) {
-    if (deleted_ || !isColour(type_) || !isColour(colour) || !isItem(itemType)) {
+    if (deleted_ || !PieceType::isColour(type_) || !PieceType::isColour(colour) || !PieceType::isItem(itemType)) {
         engine::log("Pomble: no item %d from type %d (colour %d)", itemType, type_, colour);
         return;
     }
     savedType_ = type_;
     savedLetter_ = letter_;
     type_ = itemType;
-    letter_ = kNoLetter;
+    letter_ = PieceType::kNoLetter;
     setScale(kRestScale);
     selected_ = false;
     setPicture(spriteLooping(itemAnimation(colour, itemType)));
-    writeBoardCell(type_, &letter_);
+    writeBoardCell(letter_);
     scheduleOnce(&Pomble::itemDurationTimer, kItemLifetime);
     specialPombleCreatedAction();
 }
@@ -517,24 +518,24 @@ void Pomble::itemDurationTimer(float) { changedToPomble(); }
 void Pomble::changedToPomble() {
     unschedule(&Pomble::itemDurationTimer);
     // Only a live item turns back: a cleared one has left its cell for good.
-    if (deleted_ || !isItem(type_)) return;
+    if (deleted_ || !PieceType::isItem(type_)) return;
     type_ = savedType_;
     letter_ = savedLetter_;
     setScale(kRestScale);
     setPicture(brickPicture(type_, letter_));
-    writeBoardCell(type_, &letter_);
+    writeBoardCell(letter_);
     specialPombleCreatedAction();
 }
 
 void Pomble::changeType(int type) {
-    if (!isColour(type)) {
+    if (!PieceType::isColour(type)) {
         engine::log("Pomble: cannot recolour to type %d", type);
         return;
     }
     type_ = type;
     setScale(kRestScale);
     setPicture(brickPicture(type_, letter_));
-    writeBoardCell(type_, nullptr);
+    writeBoardCell(std::nullopt);
     unscheduleAllSelectors();
     specialPombleCreatedAction();
 }

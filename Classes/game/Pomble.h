@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "game/PieceType.h"
 
 namespace engine {
 class Animation;
@@ -11,22 +13,13 @@ class Array;
 class Sprite;
 }  // namespace engine
 
+class GameBoard;
+
 // One piece of the board: a node showing one picture, carrying the piece's type (a colour,
 // a special or an item) and its key symbol, its letter. Its parent is the board, whose
 // arrays it writes when it changes its own type; the board's parent is the play screen.
 class Pomble : public engine::Node {
 public:
-    static constexpr int kEmpty = 0;
-    static constexpr int kFirstColour = 1;
-    static constexpr int kLastColour = 5;
-    static constexpr int kBomb = 91;
-    static constexpr int kCross = 92;
-    static constexpr int kThreeRow = 93;
-    static constexpr int kMagicBomb = 201;
-    static constexpr int kClock = 202;
-    static constexpr int kColourSpread = 203;
-    static constexpr int kNoLetter = -1;
-
     static constexpr float kSize = 104;
     static constexpr float kRestScale = 0.85f;
     static constexpr float kItemLifetime = 3.0f;
@@ -36,10 +29,6 @@ public:
     static constexpr int kWobbleActionTag = 0;  // on the picture
     static constexpr int kBounceActionTag = 1;  // on the picture
     static constexpr int kPopActionTag = 2;     // on the piece
-
-    static bool isColour(int type) { return type >= kFirstColour && type <= kLastColour; }
-    static bool isSpecial(int type) { return type >= kBomb && type <= kThreeRow; }
-    static bool isItem(int type) { return type >= kMagicBomb && type <= kColourSpread; }
 
     // Null only when the node cannot be set up.
     static Pomble* create(int type, int letter);
@@ -101,16 +90,21 @@ private:
     void playLandingBounce();
     void reportLastDrop();
     void moveToZOrder(int zOrder);
-    // The piece's cell in the board's arrays, when its tag names one.
-    void writeBoardCell(int type, const int* letter);
+    void lastDropReported();
+    // The parent the piece calls on; null while it stands on no board.
+    GameBoard* board() const;
+    // The board's parent, where the piece's stars show and its landing is reported.
+    engine::Node* playScreen() const;
+    // The piece's type, and its letter when given, into the board's arrays at its cell.
+    void writeBoardCell(std::optional<int> letter);
 
-    int type_ = kEmpty;
+    int type_ = PieceType::kEmpty;
     int letter_ = 0;
     int selectStep_ = 0;
     bool selected_ = false;
     bool deleted_ = false;
     bool dropping_ = false;
-    int savedType_ = kEmpty;
+    int savedType_ = PieceType::kEmpty;
     int savedLetter_ = 0;
     engine::Array* pendingFalls_ = nullptr;
     bool lastDrop_ = false;

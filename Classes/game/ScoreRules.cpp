@@ -45,7 +45,7 @@ int ScoreRules::scoreStarCount(int combo) {
 }
 
 float ScoreRules::scoreAfterClear(float score, int combo, int count, int kind) {
-    if (kind != 0 && !BoardCells::isSpecial(kind)) return score;
+    if (kind != 0 && !PieceType::isSpecial(kind)) return score;
     const int base = comboMultiplier(combo) * 50;
     const double gain = base * (static_cast<double>(static_cast<float>(count)) * 0.1 + 1) * count;
     return static_cast<float>(static_cast<double>(score) + gain);

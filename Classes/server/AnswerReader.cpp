@@ -1,6 +1,6 @@
 #include "server/AnswerReader.h"
 
-#include "server/NestingCappedHandler.h"
+#include "server/ParsedAnswer.h"
 #include "server/RapidJsonDocument.h"
 
 #include <algorithm>
@@ -317,53 +317,6 @@ bool appendRecords(const Value& root, const char* listKey, const Rules& rules, e
 
 // --- the parts every answer shares ---
 
-// The answer's text parsed in place: a private copy of the body, which the document's
-// texts point into, so no text is copied twice.
-struct ParsedAnswer {
-    std::unique_ptr<char[]> text;
-    rapidjson::Document document;
-};
-
-// Answers nest three levels; deeper input is read by the iterative parser, which keeps any
-// nesting off the call stack.
-constexpr std::size_t kMaxRecursiveDepth = 32;
-
-void copyText(ParsedAnswer& answer, const char* body, std::size_t length) {
-    std::memcpy(answer.text.get(), body, length);
-    answer.text[length] = '\0';
-}
-
-bool parseRecursively(ParsedAnswer& answer, bool& tooDeep) {
-    bool parsed = false;
-    auto generator = [&](rapidjson::Document& document) {
-        NestingCappedHandler handler(document, kMaxRecursiveDepth);
-        rapidjson::InsituStringStream stream(answer.text.get());
-        rapidjson::Reader reader;
-        parsed = !reader.Parse<rapidjson::kParseInsituFlag>(stream, handler).IsError();
-        tooDeep = handler.tooDeep();
-        return parsed;
-    };
-    answer.document.Populate(generator);
-    return parsed;
-}
-
-bool parseObject(ParsedAnswer& answer, const char* body, std::size_t length) {
-    if (!body) return false;
-    const void* firstZero = std::memchr(body, '\0', length);
-    if (firstZero) length = static_cast<std::size_t>(static_cast<const char*>(firstZero) - body);
-    answer.text.reset(new char[length + 1]);
-    copyText(answer, body, length);
-    bool tooDeep = false;
-    if (!parseRecursively(answer, tooDeep)) {
-        if (!tooDeep) return false;
-        // The stopped parse has already changed the copy in place.
-        copyText(answer, body, length);
-        answer.document.ParseInsitu<rapidjson::kParseIterativeFlag>(answer.text.get());
-        if (answer.document.HasParseError()) return false;
-    }
-    return answer.document.IsObject();
-}
-
 bool readStatus(const Value& root, int& status) {
     const Value* value = member(root, "status");
     if (!value || !value->IsInt()) return false;
@@ -472,7 +425,7 @@ AnswerContents AnswerReader::read(RequestKind kind, const char* body, std::size_
 AnswerContents AnswerReader::readResumeGame(const char* body, std::size_t length) {
     ParsedAnswer parsed;
     int status = 0;
-    if (!parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    if (!parsed.parseObject(body, length) || !readStatus(parsed.document, status)) return unreadable();
     const rapidjson::Document& document = parsed.document;
     AnswerContents contents;
     if (status != 1) {
@@ -494,7 +447,7 @@ AnswerContents AnswerReader::readResumeGame(const char* body, std::size_t length
 AnswerContents AnswerReader::readLogin(const char* body, std::size_t length) {
     ParsedAnswer parsed;
     int status = 0;
-    if (!parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    if (!parsed.parseObject(body, length) || !readStatus(parsed.document, status)) return unreadable();
     const rapidjson::Document& document = parsed.document;
     AnswerContents contents;
     engine::Dictionary* answer = engine::Dictionary::create();
@@ -514,7 +467,7 @@ AnswerContents AnswerReader::readLogin(const char* body, std::size_t length) {
 AnswerContents AnswerReader::readSimpleStatus(const char* body, std::size_t length) {
     ParsedAnswer parsed;
     int status = 0;
-    if (!parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    if (!parsed.parseObject(body, length) || !readStatus(parsed.document, status)) return unreadable();
     const rapidjson::Document& document = parsed.document;
     engine::String* message = readMessage(document);
     if (!message) return unreadable();
@@ -529,7 +482,7 @@ AnswerContents AnswerReader::readSimpleStatus(const char* body, std::size_t leng
 AnswerContents AnswerReader::readFriendList(const char* body, std::size_t length) {
     ParsedAnswer parsed;
     int status = 0;
-    if (!parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    if (!parsed.parseObject(body, length) || !readStatus(parsed.document, status)) return unreadable();
     const rapidjson::Document& document = parsed.document;
     if (status != 1) return listRefusal(document, status);
 
@@ -551,7 +504,7 @@ AnswerContents AnswerReader::readList(RequestKind kind, const char* body, std::s
     const ListFormat* format = listFormat(kind);
     ParsedAnswer parsed;
     int status = 0;
-    if (!format || !parseObject(parsed, body, length) || !readStatus(parsed.document, status)) return unreadable();
+    if (!format || !parsed.parseObject(body, length) || !readStatus(parsed.document, status)) return unreadable();
     const rapidjson::Document& document = parsed.document;
     if (status != 1) return listRefusal(document, status);
 

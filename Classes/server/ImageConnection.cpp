@@ -12,23 +12,6 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/pictures/Texture2D.h"
 
-namespace {
-
-// Made directly rather than through the texture cache: the receivers keep their own
-// cache, keyed by URL. Null when the bytes are not a picture that decodes.
-engine::RefPtr<engine::Texture2D> textureFromPictureBytes(const std::vector<char>& bytes) {
-    engine::RefPtr<engine::Texture2D> texture;
-    auto* picture = new engine::Image();
-    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
-        auto* made = new engine::Texture2D();
-        if (made->initWithImage(picture)) texture = made;
-        made->release();
-    }
-    picture->release();
-    return texture;
-}
-
-}  // namespace
 
 ImageConnection* ImageConnection::create(const char* url) {
     auto* download = new ImageConnection();
@@ -60,6 +43,20 @@ void ImageConnection::startDownload() {
     request->setUrl(url_);
     request->setResponseCallback(this, &ImageConnection::requestDidReceiveResponse);
     engine::HttpClient::getInstance()->send(request);
+}
+
+// Made directly rather than through the texture cache: the receivers keep their own
+// cache, keyed by URL.
+engine::RefPtr<engine::Texture2D> ImageConnection::textureFromPictureBytes(const std::vector<char>& bytes) {
+    engine::RefPtr<engine::Texture2D> texture;
+    auto* picture = new engine::Image();
+    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+        auto* made = new engine::Texture2D();
+        if (made->initWithImage(picture)) texture = made;
+        made->release();
+    }
+    picture->release();
+    return texture;
 }
 
 void ImageConnection::requestDidReceiveResponse(engine::HttpClient* /*sender*/, engine::HttpResponse* response) {

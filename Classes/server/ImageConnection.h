@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/base/RefPtr.h"
+#include "engine/pictures/Texture2D.h"
 #include "server/ImageConnectionDelegate.h"
 
 namespace engine {
@@ -35,6 +38,10 @@ public:
     void startDownload();
     // The HTTP client's callback, on the main thread.
     void requestDidReceiveResponse(engine::HttpClient* sender, engine::HttpResponse* response);
+
+    // The texture of picture bytes, the format told by the bytes themselves; null when they
+    // are not a picture that decodes.
+    static engine::RefPtr<engine::Texture2D> textureFromPictureBytes(const std::vector<char>& bytes);
 
 private:
     void reportFailure();

@@ -23,7 +23,7 @@ class PieceTracker : public BoardClearing::Listener {
 public:
     explicit PieceTracker(int n) {
         for (int row = 0; row < n; ++row) {
-            for (int column = 0; column < n; ++column) pieces_[BoardCells::tagOf(row, column)] = nextId_++;
+            for (int column = 0; column < n; ++column) pieces_[CellTag::of(row, column)] = nextId_++;
         }
     }
 
@@ -47,7 +47,7 @@ public:
     }
     BoardClearing::NewPiece pieceAdded(int column, int toTag, int rows, float delay, int kind) override {
         EXPECT_FALSE(hasPieceAt(toTag)) << "added onto a piece at " << toTag;
-        EXPECT_EQ(BoardCells::columnOf(toTag), column);
+        EXPECT_EQ(CellTag::columnOf(toTag), column);
         pieces_[toTag] = nextId_++;
         writes[toTag] += 1;
         char text[64];
@@ -283,7 +283,7 @@ TEST(BoardClearing, SettleCarriesTheKindAndKeepsAFullBoard) {
     TestBoard board({"11 12 13", "21 22 23", "31 32 33"});
     PieceTracker pieces(3);
     BoardClearing clearing(board.cells(), pieces);
-    EXPECT_EQ(clearing.settle(91), BoardCells::kNoCell);
+    EXPECT_EQ(clearing.settle(91), CellTag::kNoCell);
     EXPECT_TRUE(pieces.falls.empty());
     EXPECT_TRUE(pieces.added.empty());
     board.cells().type(1, 1) = 91;

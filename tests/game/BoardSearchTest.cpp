@@ -120,12 +120,12 @@ TEST(BoardSearch, ItemCellIsAColourPieceDrawnRowThenColumn) {
     std::srand(3);
     EXPECT_EQ(BoardSearch::drawColourCell(board.cells()), 11);
     TestBoard none({"B X", "M C"});
-    EXPECT_EQ(BoardSearch::drawColourCell(none.cells()), BoardCells::kNoCell);
+    EXPECT_EQ(BoardSearch::drawColourCell(none.cells()), CellTag::kNoCell);
     // The draws: row first, then column, again until a colour piece comes up.
     TestBoard mixed({"11 B", "X 21"});
     std::srand(11);
-    int expected = BoardCells::kNoCell;
-    while (expected == BoardCells::kNoCell) {
+    int expected = CellTag::kNoCell;
+    while (expected == CellTag::kNoCell) {
         const int row = std::rand() % 2;
         const int column = std::rand() % 2;
         if (row == column) expected = row * 10 + column;

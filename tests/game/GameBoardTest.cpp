@@ -166,7 +166,7 @@ TEST_F(GameBoardTest, TutorialRefillsFollowTheQueueAcrossColumns) {
         EXPECT_EQ(piece->getPicture(), nullptr);
     }
     Pomble* beyond = refill(board, 0);
-    EXPECT_TRUE(Pomble::isColour(beyond->getType()));
+    EXPECT_TRUE(PieceType::isColour(beyond->getType()));
     EXPECT_GE(beyond->getLetter(), 1);
     EXPECT_EQ(board->getRefillIndex(), 121);
 }

@@ -107,10 +107,7 @@ TEST_F(GameLayerTest, StartSpecialsItemDrawsColumnThenRowThenSize) {
     for (auto& row : letters) {
         for (int& letter : row) letter = std::rand() % 3 + 1;
     }
-    std::vector<int*> typeRows;
-    std::vector<int*> letterRows;
-    for (int row = 0; row < 7; ++row) typeRows.push_back(types[row].data()), letterRows.push_back(letters[row].data());
-    ASSERT_FALSE(BoardSearch::ifNoMove(BoardCells(7, typeRows.data(), letterRows.data())))
+    ASSERT_FALSE(BoardSearch::ifNoMove(BoardCells(types, letters)))
         << "this seed needs no shuffle, which would draw more";
     for (int i = 0; i < 9; ++i) std::rand();
     std::map<int, int> expected;

@@ -4,7 +4,6 @@
 
 #include <ctime>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "game/KeyBoard3.h"
 #include "game/Pomble.h"
 #include "game/TopBar.h"
+#include "TestBoard.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 #include "support/TouchDriver.h"
@@ -80,26 +80,19 @@ protected:
     // writes the arrays to match, as a board created with that layout would be.
     void setBoard(const std::vector<std::string>& rows) {
         GameBoard* board = game->getBoard();
+        const TestBoard layout(rows);
         const int n = board->getSize();
         for (int row = 0; row < n; ++row) {
-            std::istringstream in(rows[static_cast<std::size_t>(row)]);
             for (int column = 0; column < n; ++column) {
-                std::string token;
-                in >> token;
-                int type = 0;
-                int letter = -1;
-                if (token == "B") type = 91;
-                else if (token == "X") type = 92;
-                else if (token == "R") type = 93;
-                else type = token[0] - '0', letter = token[1] - '0';
+                const int type = layout.type(row, column);
+                const int letter = layout.letter(row, column);
                 if (Pomble* old = board->getPomble(row, column)) old->removeFromParentAndCleanup(true);
-                board->getTypeArray()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = type;
-                board->getLetterArray()[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = letter;
+                board->setCell(CellTag::of(row, column), type, letter);
                 Pomble* piece = Pomble::create(type, letter);
                 piece->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
                 piece->setPosition(board->piecePosition(row, column));
                 piece->setScale(Pomble::kRestScale);
-                board->addChild(piece, GameBoard::kPieceZOrder, GameBoard::cellTag(row, column));
+                board->addChild(piece, GameBoard::kPieceZOrder, CellTag::of(row, column));
             }
         }
     }

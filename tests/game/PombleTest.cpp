@@ -688,3 +688,37 @@ TEST_F(PombleTest, ItemPicturesFollowTheColourTheyReplaced) {
 }
 
 }  // namespace
+
+// A piece needs no play screen to keep its cell: on a 2 by 2 board of its own it writes
+// only the cell its tag names, and nothing at all under a tag that names no cell.
+TEST_F(PombleTest, PieceOnASmallBoardOfItsOwnWritesOnlyItsCell) {
+    GameBoard* small = GameBoard::create(2);
+    ASSERT_NE(small, nullptr);
+    small->retain();
+    small->onEnter();
+    const GameBoard::CellArray types = small->getTypeArray();
+    const GameBoard::CellArray letters = small->getLetterArray();
+    Pomble* piece = small->getPomble(1, 0);
+    const int colour = piece->getType();
+    piece->changedToItem(colour, 202);
+    GameBoard::CellArray expectedTypes = types;
+    GameBoard::CellArray expectedLetters = letters;
+    expectedTypes[1][0] = 202;
+    expectedLetters[1][0] = -1;
+    EXPECT_EQ(small->getTypeArray(), expectedTypes);
+    EXPECT_EQ(small->getLetterArray(), expectedLetters);
+
+    piece->changedToPomble();
+    EXPECT_EQ(small->getTypeArray(), types);
+    EXPECT_EQ(small->getLetterArray(), letters);
+
+    for (int tagNamingNoCell : {2, 4, 12, -1}) {
+        SCOPED_TRACE(tagNamingNoCell);
+        piece->setTag(tagNamingNoCell);
+        piece->changeType(colour % 5 + 1);
+        EXPECT_EQ(small->getTypeArray(), types);
+        EXPECT_EQ(small->getLetterArray(), letters);
+    }
+    small->onExit();
+    small->release();
+}

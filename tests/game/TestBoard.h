@@ -22,11 +22,7 @@ public:
             std::string token;
             for (int column = 0; column < n_ && in >> token; ++column) set(row, column, token);
         }
-        for (int row = 0; row < n_; ++row) {
-            typeRows_.push_back(types_[static_cast<std::size_t>(row)].data());
-            letterRows_.push_back(letters_[static_cast<std::size_t>(row)].data());
-        }
-        cells_ = std::make_unique<BoardCells>(n_, typeRows_.data(), letterRows_.data());
+        cells_ = std::make_unique<BoardCells>(types_, letters_);
     }
     // Every cell the same token.
     static TestBoard filled(int n, const std::string& token) {
@@ -60,17 +56,17 @@ public:
         switch (type) {
             case 0:
                 return letter == 0 ? "." : "?";
-            case 91:
+            case PieceType::kBomb:
                 return "B";
-            case 92:
+            case PieceType::kCross:
                 return "X";
-            case 93:
+            case PieceType::kThreeRows:
                 return "R";
-            case 201:
+            case PieceType::kMagicBomb:
                 return "M";
-            case 202:
+            case PieceType::kClock:
                 return "C";
-            case 203:
+            case PieceType::kColourSpread:
                 return "S";
             default:
                 return std::to_string(type) + std::to_string(letter);
@@ -81,22 +77,20 @@ private:
     void set(int row, int column, const std::string& token) {
         int& type = types_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         int& letter = letters_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-        letter = -1;
-        if (token == "B") type = 91;
-        else if (token == "X") type = 92;
-        else if (token == "R") type = 93;
-        else if (token == "M") type = 201;
-        else if (token == "C") type = 202;
-        else if (token == "S") type = 203;
-        else if (token == ".") type = 0, letter = 0;
+        letter = PieceType::kNoLetter;
+        if (token == "B") type = PieceType::kBomb;
+        else if (token == "X") type = PieceType::kCross;
+        else if (token == "R") type = PieceType::kThreeRows;
+        else if (token == "M") type = PieceType::kMagicBomb;
+        else if (token == "C") type = PieceType::kClock;
+        else if (token == "S") type = PieceType::kColourSpread;
+        else if (token == ".") type = PieceType::kEmpty, letter = 0;
         else type = token[0] - '0', letter = token[1] - '0';
     }
 
     int n_;
-    std::vector<std::vector<int>> types_;
-    std::vector<std::vector<int>> letters_;
-    std::vector<int*> typeRows_;
-    std::vector<int*> letterRows_;
+    BoardCells::CellArray types_;
+    BoardCells::CellArray letters_;
     std::unique_ptr<BoardCells> cells_;
 };
 

@@ -28,6 +28,7 @@ import urllib.parse
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import certificates  # noqa: E402
+import cross_game  # noqa: E402
 import faults  # noqa: E402
 import game_state  # noqa: E402
 import pictures  # noqa: E402
@@ -42,9 +43,10 @@ class StandInServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, address, state, verbose, use_tls):
+    def __init__(self, address, state, verbose, use_tls, cross_game_state=None):
         super().__init__(address, GameRequestHandler)
         self.state = state
+        self.cross_game = cross_game_state or cross_game.CrossGameState("wzrru_slubvuglncn", None)
         self.fault_book = faults.FaultBook()
         self.request_log = faults.RequestLog()
         self.verbose = verbose
@@ -191,6 +193,10 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
             if found is None:
                 return 404, "text/html; charset=utf-8", b"<html><body>Not Found</body></html>\n"
             return 200, found[0], found[1]
+        if self.server.cross_game.knows(path) and method == "POST":
+            first_values = dict(reversed(fields))
+            return 200, "application/json; charset=utf-8", self.server.cross_game.answer(first_values,
+                                                                                        self._base_url())
         if not self.server.state.knows(path):
             return 404, "text/plain; charset=utf-8", b"Not Found\n"
         if method != "POST":
@@ -258,7 +264,7 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
             if not isinstance(request, dict):
                 raise ValueError("the body must be a JSON object")
             reply = self._control(request)
-        except (ValueError, faults.FaultError, game_state.ControlError) as error:
+        except (ValueError, faults.FaultError, game_state.ControlError, cross_game.ControlError) as error:
             self._send_json(400, {"ok": False, "error": str(error)})
             return
         reply["ok"] = True
@@ -278,6 +284,7 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
                 raise ValueError("seed_messages must be true or false")
             server.fault_book.clear()
             server.request_log.clear()
+            server.cross_game.reset()
             with server.state.lock:
                 server.state.reset(friends, invitees, seed_messages)
             if request.get("config", True):
@@ -310,6 +317,8 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
             return {"message": server.state.add_message(request)}
         if operation == "config":
             return {"config": server.state.configure(request)}
+        if operation == cross_game.CONTROL_OPERATION:
+            return server.cross_game.control(request)
         if operation == "shutdown":
             server.stop_requested.set()
             return {}
@@ -326,6 +335,9 @@ def parse_arguments(argv):
     parser.add_argument("--api-user", default="velto_plimbo", help="expected api_user form value")
     parser.add_argument("--api-pass", default=os.environ.get("STAND_IN_API_PASS"),
                         help="expected api_pass form value (or set STAND_IN_API_PASS)")
+    parser.add_argument("--cgn-api-user", default="wzrru_slubvuglncn", help="cross-game network api_user")
+    parser.add_argument("--cgn-api-pass", default=os.environ.get("STAND_IN_CGN_API_PASS"),
+                        help="cross-game network api_pass (or set STAND_IN_CGN_API_PASS; unset refuses every form)")
     parser.add_argument("--friends", type=int, default=5, help="number of seeded friends of every player")
     parser.add_argument("--invitees", type=int, default=5, help="number of friends offered for invitation")
     parser.add_argument("--seed", type=int, default=1, help="seed of the seeded friends' scores and levels")
@@ -350,7 +362,8 @@ def main(argv=None):
                                game_state.GameState(arguments.api_user, arguments.api_pass,
                                                     arguments.friends, arguments.invitees,
                                                     arguments.seed),
-                               arguments.verbose, not arguments.http)
+                               arguments.verbose, not arguments.http,
+                               cross_game.CrossGameState(arguments.cgn_api_user, arguments.cgn_api_pass))
         ca_path = "none"
         if not arguments.http:
             if cert_dir is None:

@@ -17,12 +17,16 @@ Ref::Ref() { ++gLiveRefs; }
 Ref::~Ref() { --gLiveRefs; }
 
 long Ref::liveCount() { return gLiveRefs.load(); }
+
+bool Ref::countsLiveObjects() { return true; }
 #else
 Ref::Ref() = default;
 
 Ref::~Ref() = default;
 
 long Ref::liveCount() { return 0; }
+
+bool Ref::countsLiveObjects() { return false; }
 #endif
 
 void Ref::retain() {

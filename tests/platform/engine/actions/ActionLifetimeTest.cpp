@@ -144,7 +144,10 @@ TEST_F(ActionLifetimeTest, ActionThatRemovesItsOwnNodeStopsThere) {
     step(1, 1.0f);  // one long step covers the whole sequence
     EXPECT_EQ(count, 0) << "nothing after the removal runs";
     EXPECT_EQ(scene->getChildrenCount(), 0u);
-    EXPECT_EQ(Ref::liveCount(), live - 2) << "both nodes and all their actions are gone";
+    // Only builds that count live objects can show the balance.
+    if (Ref::countsLiveObjects()) {
+        EXPECT_EQ(Ref::liveCount(), live - 2) << "both nodes and all their actions are gone";
+    }
 }
 
 TEST_F(ActionLifetimeTest, RemoveSelfInTheMiddleOfAnEndlessLoopIsSafe) {

@@ -90,7 +90,10 @@ TEST_F(ActionManagerTest, AnActionThatRemovesItsNodeIsSafe) {
     long live = Ref::liveCount();
     step(3);
     EXPECT_EQ(seen.size(), 1u);  // the second action was stopped by the clean-up
-    EXPECT_LT(Ref::liveCount(), live);
+    // Only builds that count live objects can show the balance.
+    if (Ref::countsLiveObjects()) {
+        EXPECT_LT(Ref::liveCount(), live);
+    }
 }
 
 TEST_F(ActionManagerTest, ActionsOfANodeOffStageWaitUntilItEnters) {

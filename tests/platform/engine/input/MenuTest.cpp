@@ -300,7 +300,10 @@ TEST_F(MenuTest, HandlerMayRemoveAndFreeItsWholeScreen) {
     long before = Ref::liveCount();
     TouchDriver::tap({100, 100});
     EXPECT_TRUE(ran);
-    EXPECT_LT(Ref::liveCount(), before) << "screen, menu and item are gone";
+    // Only builds that count live objects can show the balance.
+    if (Ref::countsLiveObjects()) {
+        EXPECT_LT(Ref::liveCount(), before) << "screen, menu and item are gone";
+    }
 }
 
 TEST_F(MenuTest, MenusOfACoveredSceneTakeNoTouchesUntilItComesBack) {

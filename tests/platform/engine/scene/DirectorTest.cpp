@@ -131,7 +131,10 @@ TEST_F(DirectorTest, ResetFreesTheScenes) {
     director()->pushScene(Scene::create());
     step();
     director()->reset();
-    EXPECT_EQ(Ref::liveCount(), before - 1);  // only the fixture's view is gone too
+    // Only builds that count live objects can show the balance.
+    if (Ref::countsLiveObjects()) {
+        EXPECT_EQ(Ref::liveCount(), before - 1);  // only the fixture's view is gone too
+    }
     SetUp();
 }
 

@@ -95,7 +95,10 @@ TEST_F(SchedulerTest, CallbacksMayUnscheduleThemselvesOrRemoveTheirNode) {
     long live = Ref::liveCount();
     step(60);
     EXPECT_EQ(self->ticks, 1);
-    EXPECT_LT(Ref::liveCount(), live);  // the removed ticker is gone, and nothing touched it after
+    // Only builds that count live objects can show the balance.
+    if (Ref::countsLiveObjects()) {
+        EXPECT_LT(Ref::liveCount(), live);  // the removed ticker is gone, and nothing touched it after
+    }
 }
 
 TEST_F(SchedulerTest, WhatIsScheduledDuringAPassStartsInTheNextPass) {

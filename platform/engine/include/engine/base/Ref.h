@@ -21,8 +21,9 @@ public:
     unsigned referenceCount() const { return refs_; }
 
     // Number of live Ref objects in the process; the tests use it to prove balance. Only
-    // debug builds count (release builds answer 0).
+    // debug builds count (release builds answer 0, and countsLiveObjects() says which).
     static long liveCount();
+    static bool countsLiveObjects();
 
 protected:
     Ref();

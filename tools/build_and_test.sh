@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debug configuration with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test. Set WARNINGS_AS_ERRORS=ON to fail on any compiler warning.
+# Installs the missing Debian packages, builds the Debug configuration with AddressSanitizer
+# and UndefinedBehaviorSanitizer, then runs every test. Set WARNINGS_AS_ERRORS=ON to fail on any compiler warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash tools/install_packages.sh
 
 build_dir=${BUILD_DIR:-build/debug-asan}
 jobs=$(nproc)

@@ -1,5 +1,8 @@
 #include "core/Localization.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/storage/FileUtils.h"
@@ -112,6 +115,48 @@ const char* getStringWithKey(const char* key) {
     if (table().empty()) loadTable();
     auto it = table().find(key);
     return it == table().end() ? key : it->second.c_str();
+}
+
+bool formatConversionsMatch(const char* format, const char* conversions) {
+    if (!format || !conversions) return false;
+    const char* expected = conversions;
+    for (const char* c = format; *c; ++c) {
+        if (*c != '%') continue;
+        ++c;
+        if (*c == '%') continue;
+        while (*c && std::strchr("-+ #0", *c)) ++c;
+        while (*c >= '0' && *c <= '9') ++c;
+        if (*c == '.') {
+            ++c;
+            while (*c >= '0' && *c <= '9') ++c;
+        }
+        if (!*c || !std::strchr("diouxXcsfeEgG", *c)) return false;
+        char conversion = *c == 'i' ? 'd' : *c;
+        if (*expected != conversion) return false;
+        ++expected;
+    }
+    return *expected == '\0';
+}
+
+std::string formatStringWithKey(const char* key, const char* conversions, ...) {
+    if (!key) return std::string();
+    const char* format = getStringWithKey(key);
+    if (!formatConversionsMatch(format, conversions)) format = key;
+    if (!formatConversionsMatch(format, conversions)) return key;
+    va_list args;
+    va_start(args, conversions);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(&text[0], text.size(), format, args);
+        text.resize(static_cast<std::size_t>(length));
+    }
+    va_end(args);
+    return text;
 }
 
 void parseLocalizationEntries(const std::string& content, std::map<std::string, std::string>& entries) {

@@ -22,9 +22,8 @@ const char* const kHeartKeys[6] = {"lastHeartUpdateYear", "lastHeartUpdateMon", 
 const char* const kExtraTimeLifeKey = "extratimelife";
 const char* const kSysLocalTimeIntervalKey = "syslocaltimeinterval";
 const char* const kSysLocalTimeIntervalSetKey = "KEYISSYSLOCALTIMEINTERVALSET";
-constexpr long kSecondsPerDay = 86400;
 // About 27,000 years: further than any calendar time the conversion can reach.
-constexpr long kMaxAdjustDays = 10000000;
+constexpr long kMaxAdjustSeconds = 10000000L * 86400;
 
 engine::KeyValueStore& store() { return *engine::KeyValueStore::getInstance(); }
 
@@ -197,17 +196,16 @@ void UserInfo::setUpdateHeartBeginTime() {
 
 void UserInfo::adjustUpdateHeartBeginTime(long seconds) {
     if (isHeartBeginTimeNotSet()) return;
-    // Whole days go to the day field and only the rest to the seconds, so a far server
-    // clock cannot run a field over; the conversion normalises both as it would the
-    // seconds alone.
-    long days = seconds / kSecondsPerDay;
-    if (days > kMaxAdjustDays || days < -kMaxAdjustDays) return;
-    std::tm moved = heartStart_;
-    moved.tm_mday += static_cast<int>(days);
-    moved.tm_sec += static_cast<int>(seconds % kSecondsPerDay);
-    std::time_t normalised = convert(moved);
+    // A far-off server clock must not carry the start beyond what the calendar fields hold.
+    if (seconds > kMaxAdjustSeconds || seconds < -kMaxAdjustSeconds) return;
+    // Moved on the converted time, not in the calendar fields: across a daylight-saving
+    // change a day of seconds is then 23 or 25 hours of wall clock, as the elapsed time
+    // the timer compares against counts it.
+    std::time_t start = convert(heartStart_);
+    if (start == static_cast<std::time_t>(-1)) return;
+    std::time_t moved = start + static_cast<std::time_t>(seconds);
     std::tm fields{};
-    if (normalised == static_cast<std::time_t>(-1) || !localtime_r(&normalised, &fields)) return;
+    if (!localtime_r(&moved, &fields)) return;
     heartStart_ = fields;
     storeHeartBeginTime();
 }
@@ -285,4 +283,15 @@ void UserInfo::setWeeklyCountDownMinute(int minutes) {
 int UserInfo::getWeeklyCountDownMinute() const {
     long elapsed = static_cast<long>(convert(localNow()) - weeklyCountDownSetAt_);
     return weeklyCountDownMinutes_ - static_cast<int>(elapsed / 60);
+}
+
+// --- the hearts of a login answer ---
+
+void UserInfo::applyLoginAnswerHearts(int serverHearts, long timeInterval, const char* serverTime) {
+    if (!store().getBool(kSysLocalTimeIntervalSetKey, false)) setSysLocalTimeInterval(timeInterval);
+    store().setBool(kSysLocalTimeIntervalSetKey, true);
+    store().flush();
+    setLife(serverHearts + std::min(getExtraTimeLife(), kMaxHearts));
+    if (life_ <= kMaxHearts - 1 && isHeartBeginTimeNotSet()) setUpdateHeartBeginTime();
+    checkTimeCheatingWithServerTime(serverTime);
 }

@@ -118,6 +118,11 @@ public:
     void checkTimeCheatingWithServerTime(const char* serverTime);
     void setWeeklyCountDownMinute(int minutes);
     int getWeeklyCountDownMinute() const;
+    // What every login answer does with its hearts and clocks, in this order: the offset
+    // "timeinterval" is stored only the first time, the hearts are the server's plus those
+    // the timer added (at most 5 of them), the timer starts when they leave room for one,
+    // and the server time "systemtime" corrects it.
+    void applyLoginAnswerHearts(int serverHearts, long timeInterval, const char* serverTime);
     // The heart timer's start as broken-down local time (tm_year 0 = stopped).
     const std::tm& getHeartBeginTime() const { return heartStart_; }
 

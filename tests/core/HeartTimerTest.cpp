@@ -266,6 +266,97 @@ TEST_F(HeartTimerTest, FarServerTimeIsAppliedAndStoredWithoutWrapping) {
     EXPECT_EQ(start(), "2024-05-10 10:00:00");
 }
 
+// Across the spring change of a zone with daylight saving the start moves by the seconds
+// given, as the elapsed time counts them, not by the wall clock's hours.
+TEST_F(HeartTimerTest, AdjustingAcrossADaylightSavingChangeMovesByRealSeconds) {
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // Central Europe, no zone files needed
+    ::tzset();
+    const AdjustCase cases[] = {
+        {"2024-03-30 10:00:00", 86400, "2024-03-31 11:00:00"},
+        {"2024-03-31 11:00:00", -86400, "2024-03-30 10:00:00"},
+        {"2024-10-26 10:00:00", 86400, "2024-10-27 09:00:00"},
+        {"2024-03-31 01:30:00", 3600, "2024-03-31 03:30:00"},
+    };
+    for (const AdjustCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " + " << c.seconds);
+        startAt(c.start, 2);
+        info_->adjustUpdateHeartBeginTime(c.seconds);
+        EXPECT_EQ(start(), c.expected);
+        EXPECT_EQ(storedStart(), c.expected);
+    }
+    // The elapsed time counts the same seconds, so the moved start and the clock agree.
+    startAt("2024-03-30 10:00:00", 0);
+    CoreTestSettings::setNow("2024-03-31 11:00:00");
+    EXPECT_EQ(elapsed(), "86400");
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+}
+
+// --- a login answer's hearts, then the catch-up, across a restart of the app ---
+
+struct LoginCase {
+    const char* name;
+    const char* timerStart;  // null: the timer is stopped before the login
+    bool offsetStored;       // an earlier login stored the offset below
+    long storedOffset;
+    int serverHearts;
+    int extraTimeLife;
+    const char* now;
+    const char* serverTime;
+    long answerInterval;
+    int hearts;              // after the login and one catch-up
+    long secondsToNextHeart;  // -1 with the timer stopped or 5 hearts and more
+    long offsetAfter;
+};
+
+TEST_F(HeartTimerTest, LoginAnswerSetsHeartsAndCorrectsTheTimerAcrossARestart) {
+    const LoginCase cases[] = {
+        {"full hearts from the server: no timer, the first offset is kept", nullptr, false, 0, 5, 0,
+         "2024-05-10 10:00:00", "2024-05-10 09:58:00", 120, 5, -1, 120},
+        {"room for a heart: the timer starts now", nullptr, false, 0, 3, 0, "2024-05-10 10:00:00",
+         "2024-05-10 10:00:00", 0, 3, 900, 0},
+        {"hearts the timer added are the server's too", "2024-05-10 10:00:00", true, 0, 1, 2, "2024-05-10 10:40:00",
+         "2024-05-10 10:40:00", 0, 5, -1, 0},
+        {"at most 5 added hearts count", nullptr, false, 0, 1, 7, "2024-05-10 10:00:00", "2024-05-10 10:00:00", 0, 6,
+         -1, 0},
+        {"the device clock moved 2 h forward earns nothing", "2024-05-10 10:00:00", true, 0, 2, 0,
+         "2024-05-10 12:20:00", "2024-05-10 10:20:00", 0, 3, 600, 7200},
+        {"the device clock set 1 h back loses nothing", "2024-05-10 10:00:00", true, 0, 1, 0, "2024-05-10 09:30:00",
+         "2024-05-10 10:30:00", 0, 3, 900, -3600},
+        {"a stored offset is not replaced by the answer's", "2024-05-10 10:00:00", true, 300, 4, 0,
+         "2024-05-10 10:10:00", "2024-05-10 10:05:00", 999, 4, 300, 300},
+        {"an unreadable server time corrects nothing", "2024-05-10 10:00:00", true, 0, 2, 0, "2024-05-10 10:20:00",
+         "soon", 0, 3, 600, 0},
+    };
+    int number = 0;
+    for (const LoginCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_.store().setFilePath(settings_.folder().file("login-" + std::to_string(++number) + ".json"));
+        UserInfo::resetForTesting();
+        info_ = UserInfo::sharedInfo();
+        if (c.timerStart) startAt(c.timerStart, 0);
+        if (c.offsetStored) {
+            info_->setSysLocalTimeInterval(c.storedOffset);
+            settings_.store().setBool("KEYISSYSLOCALTIMEINTERVALSET", true);
+        }
+        info_->saveExtraTimeLife(c.extraTimeLife);
+
+        UserInfo::resetForTesting();  // the app restarts: only the store remains
+        info_ = UserInfo::sharedInfo();
+        CoreTestSettings::setNow(c.now);
+        info_->applyLoginAnswerHearts(c.serverHearts, c.answerInterval, c.serverTime);
+        info_->updateTimeHeart();
+
+        EXPECT_EQ(info_->getLife(), c.hearts);
+        long toNext = -1;
+        if (!info_->isHeartBeginTimeNotSet() && info_->getLife() < UserInfo::kMaxHearts)
+            toNext = UserInfo::kSecondsPerHeart - info_->heartBeginTimeCompareCurrent()->intValue() % 900;
+        EXPECT_EQ(toNext, c.secondsToNextHeart);
+        EXPECT_EQ(info_->getSysLocalTimeInterval(), c.offsetAfter);
+        EXPECT_TRUE(settings_.store().getBool("KEYISSYSLOCALTIMEINTERVALSET"));
+    }
+}
+
 // --- weekly count-down ---
 
 TEST_F(HeartTimerTest, WeeklyCountDownLosesWholeMinutes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Input.h"
 #include "engine/scene/View.h"
@@ -40,6 +41,11 @@ struct TouchDriver {
     static void tap(engine::Vec2 at, int id = 0) {
         down(id, at);
         up(id, at);
+    }
+    // A tap on the middle of a node (a button) wherever it stands in the window.
+    static void tapCentreOf(const engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     }
 };
 

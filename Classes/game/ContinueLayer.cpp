@@ -9,6 +9,7 @@
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
+#include "core/StandInScreen.h"
 #include "core/LumoraAnimation.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
@@ -28,7 +29,6 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/text/Label.h"
 #include "game/ContinueLayerDelegate.h"
-#include "game/GemShopStandIn.h"
 #include "server/JSONManager.h"
 
 using engine::Vec2;
@@ -62,17 +62,10 @@ std::string decimal(long value) { return std::to_string(value); }
 
 ContinueLayer* ContinueLayer::create() { return engine::createAutoreleased<ContinueLayer>(); }
 
-ContinueLayer::~ContinueLayer() {
-    detachRequests();
-    engine::safeRelease(closeMenu_);
-    if (pendingRequests_) pendingRequests_->removeAllObjects();
-    engine::safeRelease(pendingRequests_);
-}
+ContinueLayer::~ContinueLayer() { engine::safeRelease(closeMenu_); }
 
 bool ContinueLayer::init() {
     if (!engine::Layer::init()) return false;
-    pendingRequests_ = engine::Array::create();
-    pendingRequests_->retain();
     closeMenu_ = engine::Menu::create();
     closeMenu_->retain();
     closeMenu_->setPosition(0, 0);
@@ -291,7 +284,7 @@ void ContinueLayer::buyConsumableGoodsWithInfo(const char* userId, const char* c
     if (LMLoadingIndicator* busy = busyIndicator()) busy->startAnimating();
     JSONManager* request = JSONManager::create();
     request->setDelegate(this);
-    pendingRequests_->addObject(request);
+    pending_.add(request);
     openPurchase_ = request;
     request->buyConsumableGoodsWithInfo(userId, cgdId, cgdQuantity, gem, gold);
 }
@@ -363,7 +356,8 @@ void ContinueLayer::horizontalButtonsAlertDidClickButton(engine::Node* button, B
 
 void ContinueLayer::showGemShop() {
     engine::Scene* scene = engine::Scene::create();
-    if (engine::Layer* shop = GemShopStandIn::create(kGemShopPushFrom)) scene->addChild(shop);
+    // The gem shop is not built yet: its stand-in shows its name and the push-from value.
+    if (StandInScreen* shop = StandInScreen::create("BuyDiamondLayer", kGemShopPushFrom)) scene->addChild(shop);
     engine::Director::getInstance()->pushScene(engine::TransitionFade::create(0, scene));
 }
 
@@ -416,15 +410,8 @@ void ContinueLayer::onExit() {
 }
 
 void ContinueLayer::cleanup() {
-    detachRequests();
+    pending_.detachAll();
     heldAnswer_ = nullptr;
     openPurchase_ = nullptr;
     engine::Layer::cleanup();
-}
-
-void ContinueLayer::detachRequests() {
-    if (!pendingRequests_) return;
-    for (engine::Ref* object : *pendingRequests_) {
-        if (auto* request = dynamic_cast<JSONManager*>(object)) request->setDelegate(nullptr);
-    }
 }

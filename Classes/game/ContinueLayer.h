@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/BaseAlertLayerDelegate.h"
+#include "core/PendingTransfers.h"
 #include "engine/scene/Layer.h"
 #include "server/JSONManagerDelegate.h"
 
@@ -87,7 +88,7 @@ public:
     // Removed for good: no answer still under way reaches the offer.
     void cleanup() override;
 
-    engine::Array* getPendingRequests() const { return pendingRequests_; }
+    PendingTransfers& getPendingTransfers() { return pending_; }
     bool isPurchaseOpen() const { return openPurchase_ != nullptr; }
     engine::Menu* getCloseMenu() const { return closeMenu_; }
 
@@ -99,7 +100,6 @@ private:
     void addCloseButton(engine::Node* panel);
     void showBox(BaseAlertLayer* box);
     void showGemShop();
-    void detachRequests();
     LMLoadingIndicator* busyIndicator() const;
     // What an answer does, run at once on the stage or when the covered game comes back.
     void whenOnStage(std::function<void()> apply);
@@ -109,7 +109,8 @@ private:
 
     ContinueLayerDelegate* delegate_ = nullptr;
     engine::Menu* closeMenu_ = nullptr;         // retained
-    engine::Array* pendingRequests_ = nullptr;  // retained
-    JSONManager* openPurchase_ = nullptr;       // held by pendingRequests_
+    // Detached only when the offer is removed for good (cleanup), and when it goes.
+    PendingTransfers pending_;
+    JSONManager* openPurchase_ = nullptr;  // held by pending_
     std::function<void()> heldAnswer_;
 };

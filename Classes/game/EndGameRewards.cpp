@@ -75,13 +75,6 @@ EndGameRewards::Level EndGameRewards::levelAfter(int level, long experience) {
     return result;
 }
 
-int EndGameRewards::experiencePercentage(int level, long experience) {
-    const auto need = static_cast<float>(levelNeed(level));
-    // Level 0 needs nothing: its bar stands full rather than dividing by zero.
-    if (need <= 0) return 100;
-    return static_cast<int>(static_cast<float>(experience) / need * 100);
-}
-
 bool EndGameRewards::CountUp::advance() {
     if (stepsLeft == 0) return false;
     --stepsLeft;

@@ -28,8 +28,6 @@ public:
     };
     // One level at most, even when the experience left would pass the next one too.
     static Level levelAfter(int level, long experience);
-    // The experience bar's percentage at the level: the whole part of exp / need * 100.
-    static int experiencePercentage(int level, long experience);
 
     // A label counting up to its total in kCountUpSteps steps of total / kCountUpSteps.
     struct CountUp {

@@ -17,7 +17,7 @@
 #include "engine/text/Label.h"
 #include "game/ContinueLayer.h"
 #include "game/ContinueLayerDelegate.h"
-#include "game/GemShopStandIn.h"
+#include "core/StandInScreen.h"
 
 namespace {
 
@@ -263,8 +263,9 @@ TEST_F(ContinueLayerTest, TheGemShopIsPushedOverTheGameAndPopsBackToTheOfferStil
     run(0.5f);
     engine::Scene* shopScene = director()->getRunningScene();
     ASSERT_NE(shopScene->getChildren().size(), 0u) << shopScene->dump();
-    auto* shop = dynamic_cast<GemShopStandIn*>(shopScene->getChildren()[0]);
+    auto* shop = dynamic_cast<StandInScreen*>(shopScene->getChildren()[0]);
     ASSERT_NE(shop, nullptr) << shopScene->dump();
+    EXPECT_EQ(shop->getName(), "BuyDiamondLayer");
     EXPECT_EQ(shop->getPushFrom(), 6);
     EXPECT_EQ(director()->getSceneStackSize(), 2u);
     EXPECT_FLOAT_EQ(clock(), stopped);

@@ -67,9 +67,6 @@ TEST(EndGameRewardsTest, AtMostOneLevelIsGainedPerGame) {
         EXPECT_EQ(after.levelledUp, c.up) << c.level << " " << c.experience;
         EXPECT_EQ(after.gemReward, c.gems) << c.level << " " << c.experience;
     }
-    EXPECT_EQ(EndGameRewards::experiencePercentage(4, 250), 15);
-    EXPECT_EQ(EndGameRewards::experiencePercentage(3, 899), 99);
-    EXPECT_EQ(EndGameRewards::experiencePercentage(0, 0), 100);
 }
 
 TEST(EndGameRewardsTest, ACountUpTakesFiftyStepsAndEndsOnTheExactTotal) {

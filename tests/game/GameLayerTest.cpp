@@ -651,7 +651,7 @@ TEST_F(GameLayerTest, EnteringTheStageMarksTheGameAndEndGameLeavesForTheRanking)
     ASSERT_NE(board, nullptr);
     game->pushToPauseScene();
     step();
-    board->onMenuButtonClick(board->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kEndGameTag));
+    board->onMenuButtonClick(board->getBoard()->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kEndGameTag));
     EXPECT_TRUE(UserInfo::sharedInfo()->getRestarted());
     step();  // the game comes back and hands over at once
     step();
@@ -672,7 +672,7 @@ TEST_F(GameLayerTest, ResumeReturnsToTheGame) {
     auto* board = dynamic_cast<PauseLayer*>(game->getPauseScene()->getChildren().front());
     game->pushToPauseScene();
     step();
-    board->onMenuButtonClick(board->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kResumeTag));
+    board->onMenuButtonClick(board->getBoard()->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kResumeTag));
     step();
     EXPECT_EQ(director()->getRunningScene(), game->getParent());
     EXPECT_TRUE(clockRunning());

@@ -86,8 +86,7 @@ protected:
     // Taps the centre of a node with a finger and runs one pass.
     static void tapNode(engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Size size = node->getContentSize();
-        testing_support::TouchDriver::tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        testing_support::TouchDriver::tapCentreOf(node);
         step();
     }
 };

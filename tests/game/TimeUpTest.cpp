@@ -13,7 +13,7 @@
 #include "game/ContinueLayer.h"
 #include "game/EndGameLayer.h"
 #include "game/GameLayer.h"
-#include "game/GemShopStandIn.h"
+#include "core/StandInScreen.h"
 #include "game/KeyBoard3.h"
 #include "game/TopBar.h"
 
@@ -220,7 +220,7 @@ TEST_F(TimeUpTest, TheGemShopIsPushedOverTheGameAndTheOfferWaitsForTheReturn) {
     engine::Scene* shop = director()->getRunningScene();
     ASSERT_NE(shop, game->getParent());
     ASSERT_FALSE(shop->getChildren().empty());
-    EXPECT_NE(dynamic_cast<GemShopStandIn*>(shop->getChildren().front()), nullptr);
+    EXPECT_NE(dynamic_cast<StandInScreen*>(shop->getChildren().front()), nullptr);
     run(20);
     EXPECT_TRUE(game->isFinishing()) << "covered, the game waits";
 

@@ -17,6 +17,7 @@
 #include "engine/text/Label.h"
 #include "game/ContinueLayer.h"
 #include "game/ContinueLayerDelegate.h"
+#include "support/GoldenDump.h"
 #include "core/StandInScreen.h"
 
 namespace {
@@ -119,6 +120,7 @@ TEST_F(ContinueLayerTest, IsBuiltHiddenWithItsPanelClockAndButtons) {
                            p.height - closeCross()->getContentSize().height / 2 - 30));
     EXPECT_EQ(offer->getChildByTag(ContinueLayer::kBusyIndicatorTag)->getZOrder(), 10001);
     EXPECT_FALSE(offer->isScheduled(&ContinueLayer::startRadialTimer)) << "the clock waits for start()";
+    EXPECT_TRUE(testing_support::GoldenDump::matches(offer->dump(), "game", "continue_offer_created"));
 }
 
 TEST_F(ContinueLayerTest, TheClockRunsOutTenSecondsAfterTheMascotIsInAndClosesOnce) {

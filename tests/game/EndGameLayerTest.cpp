@@ -89,6 +89,34 @@ TEST_F(EndGameLayerTest, ALevelGainedIsUploadedAppliedCountedUpAndCongratulated)
     EXPECT_NE(dynamic_cast<LevelUpLayer*>(runningScreen()), nullptr) << "the level-up board, a second after the answer";
 }
 
+TEST_F(EndGameLayerTest, TheResultsPanelStandsOnTheRankingTableWithTheMascotsAgainstIt) {
+    UserInfo::sharedInfo()->setHighestScore(1234567);
+    showEnd(5000);
+    engine::Node* table = screen->getContentBox();
+    const engine::Size size = table->getContentSize();
+    std::vector<std::string> texts;
+    for (engine::Node* child : table->getChildren()) {
+        if (auto* text = dynamic_cast<engine::Label*>(child)) texts.push_back(text->getString());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{getStringWithKey("BEST_SCORE") + std::string("1,234,567"),
+                                               getStringWithKey("YOUR_SCORE"), "0", "0", "0"}));
+    engine::Node* exp = table->getChildByTag(EndGameLayer::kExpLabelTag);
+    EXPECT_EQ(exp->getPosition(), engine::Vec2(250, size.height / 2 - 110));
+    EXPECT_EQ(exp->getAnchorPoint(), engine::Vec2(0, 0.5f));
+    EXPECT_EQ(table->getChildByTag(EndGameLayer::kScoreLabelTag)->getPosition(),
+              engine::Vec2(size.width / 2, size.height / 2 + 30));
+    EXPECT_EQ(table->getChildByTag(EndGameLayer::kIndicatorTag)->getZOrder(), 9999);
+    std::vector<engine::Vec2> mascots;
+    for (engine::Node* child : screen->getChildren()) {
+        if (child->getZOrder() == 999999) mascots.push_back(child->getPosition());
+    }
+    const engine::Vec2 centre = table->getPosition();
+    EXPECT_EQ(mascots, (std::vector<engine::Vec2>{centre + engine::Vec2(size.width / 2 - 90, -size.height / 2 + 85),
+                                                  centre + engine::Vec2(-size.width / 2 + 70, -size.height / 2 - 15)}));
+    EXPECT_EQ(screen->getScreenKind(), 3);
+    ASSERT_TRUE(pumpUntilAnswered());
+}
+
 TEST_F(EndGameLayerTest, CreationReportsTheItemsClearsTheirFlagsAndRaisesTheBestScore) {
     UserInfo* profile = UserInfo::sharedInfo();
     for (ConsumableGoodsTag tag : {kConsumableGoodsContinue, kConsumableGoodsScoreBonus, kConsumableGoodsClock}) {

@@ -9,6 +9,7 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/HowToPlayLayer.h"
+#include "support/GoldenDump.h"
 #include "support/TouchDriver.h"
 
 namespace {
@@ -97,6 +98,7 @@ TEST_F(HowToPlayLayerTest, OpensOnTheTopOfPageOneInsideTheBoard) {
     EXPECT_EQ(view->getDirection(), engine::ScrollView::Direction::Vertical);
     EXPECT_EQ(view->getContentSize(), engine::Size(10 * w, content()->getContentSize().height + 50));
     expectOnPage(1);
+    EXPECT_TRUE(testing_support::GoldenDump::matches(panel->dump(), "game", "how_to_play_panel"));
 }
 
 TEST_F(HowToPlayLayerTest, PagePicturesFollowTheRequestLanguageFromPageSeven) {

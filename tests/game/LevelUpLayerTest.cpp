@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "game/LevelUpLayer.h"
+#include "support/GoldenDump.h"
 #include "support/TouchDriver.h"
 
 namespace {
@@ -66,6 +67,7 @@ TEST_F(LevelUpLayerTest, HasNoBackButtonNoMascotsAndTitleAndTexts) {
         if (auto* label = dynamic_cast<engine::Label*>(child)) texts.push_back(label->getString());
     }
     EXPECT_EQ(texts, (std::vector<std::string>{getStringWithKey("CONGRATULATIONS"), getStringWithKey("REWARD_2"), "4"}));
+    EXPECT_TRUE(testing_support::GoldenDump::matches(board->dump(), "game", "level_up_board"));
 }
 
 TEST_F(LevelUpLayerTest, TheGemStandsAfterTheRewardTextOfEachLanguage) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ServerScreenFixture.h"
+#include "core/CustomMenuItemSprite.h"
 #include "core/Localization.h"
 #include "core/UserInfo.h"
 #include "engine/audio/AudioEngine.h"
@@ -15,6 +16,8 @@
 #include "game/GameLayer.h"
 #include "core/StandInScreen.h"
 #include "game/KeyBoard3.h"
+#include "game/PauseLayer.h"
+#include "social/GetFriendLayer.h"
 #include "game/TopBar.h"
 
 namespace {
@@ -229,6 +232,41 @@ TEST_F(TimeUpTest, TheGemShopIsPushedOverTheGameAndTheOfferWaitsForTheReturn) {
     EXPECT_EQ(director()->getRunningScene(), game->getParent());
     EXPECT_TRUE(offerShowing());
     EXPECT_TRUE(game->isFinishing());
+}
+
+TEST_F(TimeUpTest, EndGameOnThePauseBoardLeavesForTheRankingWithoutAnUpload) {
+    givePlayer(20);
+    startGame();
+    skipStartShow();
+    engine::Node* buttons = game->getTopBar()->getChildByTag(TopBar::kButtonMenuTag);
+    tapNode(buttons->getChildByTag(TopBar::kPauseButtonTag));
+    run(2);
+    auto* board = dynamic_cast<PauseLayer*>(director()->getRunningScene()->getChildren().front());
+    ASSERT_NE(board, nullptr);
+    EXPECT_FALSE(board->isHowToPlayFirst());
+    tapNode(board->getBoard()->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kEndGameTag));
+    step(3);
+    game = nullptr;
+    EXPECT_NE(dynamic_cast<GetFriendLayer*>(director()->getRunningScene()->getChildren().front()), nullptr);
+    ASSERT_TRUE(pumpUntilAnswered());
+    EXPECT_TRUE(requestsTo("/uploadScore").empty());
+}
+
+TEST_F(TimeUpTest, TheHelpButtonOpensTheRulesAndTheirBackButtonReturnsToTheGame) {
+    startGame();
+    skipStartShow();
+    engine::Node* buttons = game->getTopBar()->getChildByTag(TopBar::kButtonMenuTag);
+    tapNode(buttons->getChildByTag(TopBar::kHelpButtonTag));
+    run(2);
+    auto* board = dynamic_cast<PauseLayer*>(director()->getRunningScene()->getChildren().front());
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->isHowToPlayFirst());
+    EXPECT_EQ(board->getBoard()->getScale(), 0);
+    EXPECT_NE(board->getChildByTag(PauseLayer::kHowToPlayPanelTag), nullptr);
+    tapNode(board->getBackButton());
+    step(2);
+    EXPECT_EQ(director()->getRunningScene(), game->getParent());
+    EXPECT_TRUE(clockRunning());
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Release configuration and runs the main job: the local stand-in game server
-# starts on loopback with its test authority (where the build's CA bundle setting points),
-# the desktop host loads libgame.so with the assets folder and plays the start scenario
-# (company logo, landing screen, guest login, daily bonus, ranking), the trace is printed
-# with the requests the server received, and the server stops.
+# Installs the missing Debian packages, builds the Release configuration and runs the main
+# job: the local stand-in game server starts on loopback with its test authority (where the
+# build's CA bundle setting points), the desktop host loads libgame.so with the assets folder
+# and plays the start scenario (company logo, landing screen, guest login, daily bonus,
+# ranking), the trace is printed with the requests the server received, and the server stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

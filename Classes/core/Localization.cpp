@@ -17,17 +17,6 @@ std::map<std::string, std::string>& table() {
     return entries;
 }
 
-std::string formatArguments(const char* format, va_list args) {
-    va_list measuring;
-    va_copy(measuring, args);
-    int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    if (length < 0) return std::string();
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-    return text;
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string trimBlanks(const std::string& text) {
@@ -151,7 +140,16 @@ std::string formatStringWithKey(const char* key, const char* conversions, ...) {
     if (!formatConversionsMatch(format, conversions)) return key;
     va_list args;
     va_start(args, conversions);
-    std::string text = formatArguments(format, args);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(&text[0], text.size(), format, args);
+        text.resize(static_cast<std::size_t>(length));
+    }
     va_end(args);
     return text;
 }

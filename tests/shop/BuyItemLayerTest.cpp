@@ -274,6 +274,20 @@ TEST_F(BuyItemLayerTest, AFailedListLeavesPlayGrey) {
     EXPECT_FALSE(screen->getPlayButton()->isEnabled());
 }
 
+// The list's answer after the player left reaches nobody.
+TEST_F(BuyItemLayerTest, AnAnswerAfterTheScreenLeftReachesNobody) {
+    ASSERT_TRUE(server().fault("/getCgdItemList", "timeout", R"("seconds": 1)"));
+    show(BuyItemLayer::create(false, false, kBuyItemLayerPushFromGetFriendLayer));
+    Scene* elsewhere = Scene::create();
+    elsewhere->addChild(Layer::create());
+    director()->replaceScene(elsewhere);
+    step(2);
+    ASSERT_TRUE(waitForAnswers());
+    step(2);
+    EXPECT_EQ(server().log("/getCgdItemList").size(), 1u);
+    EXPECT_EQ(currentScreen()->getChildrenCount(), 0u);
+}
+
 TEST_F(BuyItemLayerTest, TheShopTimeIsTimedWhileTheScreenIsOnStage) {
     analytics::AnalyticsClient::shared().clearHistory();
     BuyItemLayer* screen = open();

@@ -103,8 +103,11 @@ TEST_F(BuyItemPlayTest, TheFirstGameOfARunGoesThroughTheLoadingScreenToTheGame) 
     ASSERT_NE(dynamic_cast<LoadingLayer*>(currentScreen()), nullptr);
     EXPECT_TRUE(audioCalled("stopBackgroundMusic"));
 
-    TextureCache::getInstance()->waitForAsync();
-    step(3);
+    // Well before the loading screen's 6-s fallback.
+    for (int frame = 0; frame < 5 * 60 && !dynamic_cast<GameLayer*>(currentScreen()); ++frame) {
+        TextureCache::getInstance()->waitForAsync();
+        step(1);
+    }
     auto* game = dynamic_cast<GameLayer*>(currentScreen());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->getBoardSize(), 7);

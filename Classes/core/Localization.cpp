@@ -1,5 +1,8 @@
 #include "core/Localization.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/storage/FileUtils.h"
@@ -12,6 +15,17 @@ const char* const kLanguageKey = "KEY_DEFAULT_LANGUAGE";
 std::map<std::string, std::string>& table() {
     static std::map<std::string, std::string> entries;
     return entries;
+}
+
+std::string formatV(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int needed = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (needed <= 0) return {};
+    std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return std::string(buffer.data(), static_cast<std::size_t>(needed));
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -107,6 +121,39 @@ const char* getStringWithKey(const char* key) {
     if (table().empty()) loadTable();
     auto it = table().find(key);
     return it == table().end() ? key : it->second.c_str();
+}
+
+bool formatConversionsMatch(const char* format, const char* conversions) {
+    if (!format || !conversions) return false;
+    const char* expected = conversions;
+    for (const char* c = format; *c; ++c) {
+        if (*c != '%') continue;
+        ++c;
+        if (*c == '%') continue;
+        while (*c && std::strchr("-+ #0", *c)) ++c;
+        while (*c >= '0' && *c <= '9') ++c;
+        if (*c == '.') {
+            ++c;
+            while (*c >= '0' && *c <= '9') ++c;
+        }
+        if (!*c || !std::strchr("diouxXcsfeEgG", *c)) return false;
+        char conversion = *c == 'i' ? 'd' : *c;
+        if (*expected != conversion) return false;
+        ++expected;
+    }
+    return *expected == '\0';
+}
+
+std::string formatStringWithKey(const char* key, const char* conversions, ...) {
+    if (!key) return std::string();
+    const char* format = getStringWithKey(key);
+    if (!formatConversionsMatch(format, conversions)) format = key;
+    if (!formatConversionsMatch(format, conversions)) return key;
+    va_list args;
+    va_start(args, conversions);
+    std::string text = formatV(format, args);
+    va_end(args);
+    return text;
 }
 
 void parseLocalizationEntries(const std::string& content, std::map<std::string, std::string>& entries) {

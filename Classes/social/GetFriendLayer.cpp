@@ -110,14 +110,16 @@ void GetFriendLayer::updateTable() {
     Array* list = UserInfo::sharedInfo()->getFriendListArray();
     if (!list) return;
     const int records = static_cast<int>(list->count());
-    const Size row = rowSize();
-    SpriteBatchNode* lines = nullptr;
-    Menu* rows = addTableContainer(row.height * static_cast<float>(records + 2), &lines);
+    const float height = rowSize().height * static_cast<float>(records + 2);
+    Menu* rows = addTableContainer(height);
+    beginRows(records, height);
+    // The own row's place is kept at every build, whether or not that row is shown yet.
+    const char* userId = UserInfo::sharedInfo()->getUserID();
     for (int i = 0; i < records; ++i) {
-        if (auto* record = list->objectAtIndexAs<Dictionary>(static_cast<std::size_t>(i)))
-            addFriendRow(rows, lines, i, record);
+        auto* record = list->objectAtIndexAs<Dictionary>(static_cast<std::size_t>(i));
+        if (record && RankingRules::rowKind(record, userId) == RankingRules::RowKind::Own) postFirstPlaceIfReached(i);
     }
-    addMoreFriendsRow(rows, lines, records);
+    addMoreFriendsRow(rows, records);
     const bool guest = UserInfo::sharedInfo()->getIsGuest();
     attachListView(!guest);
     if (guest) {
@@ -126,15 +128,18 @@ void GetFriendLayer::updateTable() {
     }
 }
 
-void GetFriendLayer::addFriendRow(Menu* rows, SpriteBatchNode* lines, int index, Dictionary* record) {
-    const Size row = rowSize();
-    const float rowTop = getTableContainer()->getContentSize().height - static_cast<float>(index) * row.height;
-    const float centre = rowTop - row.height / 2;
+void GetFriendLayer::buildRow(int index) {
+    Array* list = UserInfo::sharedInfo()->getFriendListArray();
+    Menu* rows = getRowMenu();
+    // Between a login that dropped the list and the rebuild, no row is added.
+    if (!list || !rows || static_cast<std::size_t>(index) >= list->count()) return;
+    auto* record = list->objectAtIndexAs<Dictionary>(static_cast<std::size_t>(index));
+    if (!record) return;
+    const float centre = rowTop(index) - rowSize().height / 2;
     const RankingRules::RowKind kind = RankingRules::rowKind(record, UserInfo::sharedInfo()->getUserID());
     addTapArea(rows, index, centre, kind == RankingRules::RowKind::Own);
-    if (kind == RankingRules::RowKind::Own) postFirstPlaceIfReached(index);
     if (kind == RankingRules::RowKind::Friend) addHeartButton(rows, index, centre, record);
-    Sprite* picture = addRowDecor(lines, index, rowTop, std::to_string(index + 1), "ranking_profilepic.png", record);
+    Sprite* picture = addRowDecor(index, std::to_string(index + 1), "ranking_profilepic.png", record);
     if (!picture) return;
     if (const char* mascot = RankingRules::mascotPicture(record)) {
         if (Texture2D* texture = TextureCache::getInstance()->addImage(mascot)) picture->setTexture(texture);
@@ -143,7 +148,7 @@ void GetFriendLayer::addFriendRow(Menu* rows, SpriteBatchNode* lines, int index,
 }
 
 void GetFriendLayer::addHeartButton(Menu* rows, int index, float centreY, Dictionary* record) {
-    Sprite* picture = Sprite::create(AnswerFields::intValue(record, "msgstatus") == 0 ? kGivePicture : kGivenPicture);
+    Sprite* picture = rowSprite(AnswerFields::intValue(record, "msgstatus") == 0 ? kGivePicture : kGivenPicture);
     if (picture) picture->setTag(kHeartPictureTag);
     CustomMenuItemSprite* button = CustomMenuItemSprite::create(picture, nullptr, this, &GetFriendLayer::onAddHeartClick);
     if (!button) return;
@@ -163,14 +168,8 @@ void GetFriendLayer::postFirstPlaceIfReached(int index) {
     store->flush();
 }
 
-void GetFriendLayer::addMoreFriendsRow(Menu* rows, SpriteBatchNode* lines, int index) {
-    const Size row = rowSize();
-    const float rowTop = getTableContainer()->getContentSize().height - static_cast<float>(index) * row.height;
-    if (lines) {
-        Sprite* line = Sprite::createWithTexture(lines->getTexture());
-        line->setPosition(row.width / 2, rowTop - row.height - line->getContentSize().height / 2);
-        lines->addChild(line, index);
-    }
+void GetFriendLayer::addMoreFriendsRow(Menu* rows, int index) {
+    addSeparator(index, rowTop(index));
     CustomMenuItemSprite* button =
         CustomMenuItemSprite::create(Sprite::create("btn_16.png"), nullptr, static_cast<WeeklyRankingLayer*>(this),
                                      &WeeklyRankingLayer::onAddFriendClick);
@@ -180,7 +179,7 @@ void GetFriendLayer::addMoreFriendsRow(Menu* rows, SpriteBatchNode* lines, int i
     caption->setColor(CustomUtilities::getWhiteColor());
     caption->setPosition(size.width / 2, size.height / 2);
     button->addChild(caption);
-    button->setPosition(row.width / 2, rowTop - row.height / 2);
+    button->setPosition(rowSize().width / 2, rowTop(index) - rowSize().height / 2);
     rows->addChild(button);
     LumoraAnimation::pombleAnimationWithObject(button);
 }

@@ -69,12 +69,12 @@ protected:
     void refetchList() override;
     void rebuildAfterLogin() override;
     void onOtherRankingClick(engine::Ref* sender) override { onWorldRankClick(sender); }
+    void buildRow(int index) override;
 
 private:
-    void addFriendRow(engine::Menu* rows, engine::SpriteBatchNode* lines, int index, engine::Dictionary* record);
     void addHeartButton(engine::Menu* rows, int index, float centreY, engine::Dictionary* record);
     void postFirstPlaceIfReached(int index);
-    void addMoreFriendsRow(engine::Menu* rows, engine::SpriteBatchNode* lines, int index);
+    void addMoreFriendsRow(engine::Menu* rows, int index);
     void addGuestPanel();
     void onGuestLoginClick(engine::Ref*) { loginFacebook(); }
     void clearFriendTable();

@@ -131,14 +131,6 @@ float WeeklyRankingLayer::tallScreenExtra() {
     return CustomUtilities::isIphone5() ? RankingRules::kTallScreenExtraHeight : 0;
 }
 
-Size WeeklyRankingLayer::rowSize() {
-    // Only measured, never shown.
-    Texture2D* row = TextureCache::getInstance()->addImage(kRowTemplate);
-    if (!row) return Size();
-    const Size picture = row->getContentSize();
-    return Size(picture.width, picture.height + kRowTemplateExtraHeight);
-}
-
 Size WeeklyRankingLayer::contentBoxSize() const {
     Node* box = getContentBox();
     return box ? box->getContentSize() : Size();
@@ -147,6 +139,12 @@ Size WeeklyRankingLayer::contentBoxSize() const {
 void WeeklyRankingLayer::clearTable() {
     if (Node* box = getContentBox()) box->removeAllChildren();
     if (profilePictureArray_) profilePictureArray_->removeAllObjects();
+    lines_ = nullptr;
+    rowCount_ = 0;
+    builtRows_ = 0;
+    // Only measured, never shown.
+    Texture2D* row = TextureCache::getInstance()->addImage(kRowTemplate);
+    rowSize_ = row ? Size(row->getContentSize().width, row->getContentSize().height + kRowTemplateExtraHeight) : Size();
 }
 
 void WeeklyRankingLayer::addWeeklyHeader() {
@@ -183,15 +181,15 @@ void WeeklyRankingLayer::addWeeklyHeader() {
     title->setPosition(title->getContentSize().width / 2 + 107, barY + 2);
 }
 
-Menu* WeeklyRankingLayer::addTableContainer(float height, SpriteBatchNode** lines) {
+Menu* WeeklyRankingLayer::addTableContainer(float height) {
     const Size row = rowSize();
     tableContainer_ = Layer::create();
     tableContainer_->setAnchorPoint(Vec2(0, 0));
     tableContainer_->setContentSize(Size(row.width, height));
-    *lines = SpriteBatchNode::create(kLinePicture);
-    if (*lines) {
-        (*lines)->setPosition(0, 0);
-        tableContainer_->addChild(*lines);
+    lines_ = SpriteBatchNode::create(kLinePicture);
+    if (lines_) {
+        lines_->setPosition(0, 0);
+        tableContainer_->addChild(lines_);
     }
     LowPriorityMenu* menu = LowPriorityMenu::create();
     menu->setContentSize(Size(row.width, height));
@@ -201,17 +199,40 @@ Menu* WeeklyRankingLayer::addTableContainer(float height, SpriteBatchNode** line
     return menu;
 }
 
-Sprite* WeeklyRankingLayer::addRowDecor(SpriteBatchNode* lines, int index, float rowTop, const std::string& rankText,
-                                        const char* placeholder, Dictionary* record) {
-    Layer* container = tableContainer_.get();
-    const Size row = rowSize();
-    const float centre = rowTop - row.height / 2;
-    if (lines) {
-        Sprite* line = Sprite::createWithTexture(lines->getTexture());
-        line->setPosition(row.width / 2, rowTop - row.height - line->getContentSize().height / 2);
-        lines->addChild(line, index);
+void WeeklyRankingLayer::beginRows(int count, float firstRowTop) {
+    rowCount_ = count;
+    builtRows_ = 0;
+    firstRowTop_ = firstRowTop;
+}
+
+void WeeklyRankingLayer::buildRowsInView() {
+    if (!tableContainer_ || builtRows_ >= rowCount_ || rowSize_.height <= 0) return;
+    // The container's y of the view's lower edge, and one view's height below it.
+    const float viewHeight = tableScrollView_ ? tableScrollView_->getViewSize().height : 0;
+    const float viewBottom = tableScrollView_ ? -tableScrollView_->getContentOffset().y : firstRowTop_;
+    const float lowestTop = viewBottom - viewHeight;
+    while (builtRows_ < rowCount_ && rowTop(builtRows_) > lowestTop) {
+        // A row's build may rebuild nothing, but it counts first, so that a scroll it causes
+        // does not build the same row again.
+        const int index = builtRows_++;
+        buildRow(index);
     }
-    if (Sprite* badge = Sprite::create(badgePicture(index))) {
+}
+
+void WeeklyRankingLayer::addSeparator(int index, float top) {
+    if (!lines_) return;
+    Sprite* line = Sprite::createWithTexture(lines_->getTexture());
+    line->setPosition(rowSize_.width / 2, top - rowSize_.height - line->getContentSize().height / 2);
+    lines_->addChild(line, index);
+}
+
+Sprite* WeeklyRankingLayer::addRowDecor(int index, const std::string& rankText, const char* placeholder,
+                                        Dictionary* record) {
+    Layer* container = tableContainer_.get();
+    const float top = rowTop(index);
+    const float centre = top - rowSize_.height / 2;
+    addSeparator(index, top);
+    if (Sprite* badge = rowSprite(badgePicture(index))) {
         const Size size = badge->getContentSize();
         badge->setPosition(size.width / 2 + 10, centre - 2);
         container->addChild(badge);
@@ -221,17 +242,17 @@ Sprite* WeeklyRankingLayer::addRowDecor(SpriteBatchNode* lines, int index, float
         const float shift = index < kMedalRows ? 2 : 0;
         rank->setPosition(size.width / 2 + shift, size.height / 2 + shift);
     }
-    Sprite* picture = Sprite::create(placeholder);
+    Sprite* picture = rowSprite(placeholder);
     if (picture) {
         picture->setPosition(picture->getContentSize().width / 2 + 82, centre - 2);
         container->addChild(picture);
         profilePictureArray_->addObject(picture);
     }
-    if (Sprite* frame = Sprite::create("fb_photo_frame.png")) {
+    if (Sprite* frame = rowSprite("fb_photo_frame.png")) {
         frame->setPosition(frame->getContentSize().width / 2 + 76, centre - 2);
         container->addChild(frame);
     }
-    if (Sprite* plate = Sprite::create("fb_photo_level.png")) {
+    if (Sprite* plate = rowSprite("fb_photo_level.png")) {
         const Size size = plate->getContentSize();
         plate->setPosition(size.width / 2 + 135, centre - 35);
         container->addChild(plate);
@@ -242,11 +263,11 @@ Sprite* WeeklyRankingLayer::addRowDecor(SpriteBatchNode* lines, int index, float
     Label* name = addLabel(container, RankingRules::shownName(record), kCaptionFont, 32, Size(180, 50),
                            TextHAlignment::Left, TextVAlignment::Top, CustomUtilities::getGrayColor());
     const Size nameSize = name->getContentSize();
-    name->setPosition(nameSize.width / 2 + 200, rowTop - nameSize.height / 2 - 30);
+    name->setPosition(nameSize.width / 2 + 200, top - nameSize.height / 2 - 30);
     Label* score = addLabel(container, RankingRules::scoreText(AnswerFields::intValue(record, "score")), kNumberFont,
                             45, Size(240, 0), TextHAlignment::Left, TextVAlignment::Top,
                             CustomUtilities::getOrangeColor());
-    score->setPosition(score->getContentSize().width / 2 + 200, rowTop - 100);
+    score->setPosition(score->getContentSize().width / 2 + 200, top - 100);
     return picture;
 }
 
@@ -255,7 +276,7 @@ MenuItem* WeeklyRankingLayer::addTapArea(Menu* menu, int index, float centreY, b
     const Size area(row.width - kTapAreaInset, row.height);
     MenuItem* item = nullptr;
     if (ownRow) {
-        item = SoundMenuItemSprite::create(Sprite::create(kOwnRowPicture), nullptr, this,
+        item = SoundMenuItemSprite::create(rowSprite(kOwnRowPicture), nullptr, this,
                                            &WeeklyRankingLayer::onFriendDetailClick);
     } else {
         item = MenuItem::create(this, &WeeklyRankingLayer::onFriendDetailClick);
@@ -307,6 +328,16 @@ void WeeklyRankingLayer::attachListView(bool touchEnabled) {
     box->addChild(tableScrollView_.get());
     tableScrollView_->setContentOffset(Vec2(0, viewHeight - tableContainer_->getContentSize().height), false);
     tableScrollView_->updateInset();
+    buildRowsInView();
+}
+
+Sprite* WeeklyRankingLayer::rowSprite(const std::string& picture) {
+    auto found = rowTextures_.find(picture);
+    if (found == rowTextures_.end()) {
+        found = rowTextures_.emplace(picture, TextureCache::getInstance()->addImage(picture)).first;
+        if (!found->second) log("WeeklyRankingLayer: no picture %s", picture.c_str());
+    }
+    return found->second ? Sprite::createWithTexture(found->second.get()) : nullptr;
 }
 
 Menu* WeeklyRankingLayer::getRowMenu() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseStatusLayer.h"
@@ -21,6 +22,7 @@ class MenuItem;
 class ScrollView;
 class Sprite;
 class SpriteBatchNode;
+class Texture2D;
 }  // namespace engine
 
 class BaseAlertLayer;
@@ -53,7 +55,8 @@ public:
     void enableAllButtons() override;
     void nextDidClicked(engine::Ref* sender) override;
 
-    void scrollViewDidScroll(engine::ScrollView*) override {}
+    // Builds the rows that come within a view's height of the visible part.
+    void scrollViewDidScroll(engine::ScrollView*) override { buildRowsInView(); }
     void scrollViewDidZoom(engine::ScrollView*) override {}
     bool lowPriorityMenuTouchBegan(engine::Touch* touch) override;
     void baseAlertLayerDidClickClose(BaseAlertLayer* alert) override;
@@ -87,6 +90,7 @@ public:
     engine::Layer* getTableContainer() const { return tableContainer_.get(); }
     engine::ScrollView* getTableScrollView() const { return tableScrollView_.get(); }
     int getShownCountDownMinute() const { return shownCountDownMinute_; }
+    int getBuiltRowCount() const { return builtRows_; }
     const DailyBonus& getDailyBonus() const { return dailyBonus_; }
     bool getIsLoginInProgress() const { return isLoginInProgress_; }
 
@@ -119,22 +123,32 @@ protected:
     // Detaches and lets go of the previous list, names the screen kind, sets the captions
     // and adds the two buttons beside the play button.
     void setUpRankingFrame();
-    // Empties the content box and the picture array; the count-down tick stops with it.
+    // Empties the content box and the picture array, and measures the row template.
     void clearTable();
     // The overlay, the weekly bar with the count-down (which starts ticking), the ranking
     // icon and the title; the count-down is read from the profile.
     void addWeeklyHeader();
     // The row template's size: "table_rankingcurrent.png" with 20 points more height.
-    static engine::Size rowSize();
+    const engine::Size& rowSize() const { return rowSize_; }
     engine::Size contentBoxSize() const;
     static float tallScreenExtra();
 
     // The plain container of the list, of the row width and `height`, with the separator
     // batch and the row menu; the menu is returned.
-    engine::Menu* addTableContainer(float height, engine::SpriteBatchNode** lines);
+    engine::Menu* addTableContainer(float height);
+    // The separator line under the row whose top edge lies at `top`.
+    void addSeparator(int index, float top);
+    // The list's rows are built from the top down as they come near the visible part of the
+    // list: `count` rows whose first has its top edge at `firstRowTop` in the container.
+    // A table of thousands of friends thus opens within a frame; a row once built stays.
+    void beginRows(int count, float firstRowTop);
+    void buildRowsInView();
+    virtual void buildRow(int index) = 0;
+    float rowTop(int index) const { return firstRowTop_ - static_cast<float>(index) * rowSize_.height; }
+
     // The separator, rank badge, picture with frame, level plate, name and score of one row
     // whose top edge lies at `rowTop`; the picture is appended to the picture array.
-    engine::Sprite* addRowDecor(engine::SpriteBatchNode* lines, int index, float rowTop, const std::string& rankText,
+    engine::Sprite* addRowDecor(int index, const std::string& rankText,
                                 const char* placeholder, engine::Dictionary* record);
     // A row's tap area: invisible for others, the highlighted own row for the player.
     engine::MenuItem* addTapArea(engine::Menu* menu, int index, float centreY, bool ownRow);
@@ -143,6 +157,9 @@ protected:
     // Puts the container into a new list view on the content box, showing its top.
     void attachListView(bool touchEnabled);
     engine::Menu* getRowMenu() const;
+    // A sprite of a picture the rows repeat: each picture is looked up once per screen, not
+    // once per row. Null when the picture cannot be loaded.
+    engine::Sprite* rowSprite(const std::string& picture);
 
     void showMessageBox(const char* title, const char* text, const char* code, int tag = -1);
     void showRefusal(engine::Dictionary* answer, const char* message);
@@ -160,6 +177,12 @@ protected:
     bool isLoginInProgress_ = false;
 
 private:
+    std::unordered_map<std::string, engine::RefPtr<engine::Texture2D>> rowTextures_;
+    engine::Size rowSize_;
+    engine::SpriteBatchNode* lines_ = nullptr;  // in the container
+    int rowCount_ = 0;
+    int builtRows_ = 0;
+    float firstRowTop_ = 0;
     void releaseListView();
     void addScreenButton(int tag, const char* picture, float x, float delay, void (WeeklyRankingLayer::*handler)(engine::Ref*));
     void onOtherRankingButton(engine::Ref* sender) { onOtherRankingClick(sender); }

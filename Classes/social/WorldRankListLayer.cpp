@@ -116,26 +116,28 @@ void WorldRankListLayer::updateTable() {
     // For a player the last entry is the player's own, shown in the banner; a list without
     // any entry has neither banner nor rows.
     const int rowCount = guest ? entries : std::max(entries - 1, 0);
-    const Size row = rowSize();
-    SpriteBatchNode* lines = nullptr;
-    Menu* rows = addTableContainer(row.height * static_cast<float>(rowCount + 2), &lines);
+    const float height = rowSize().height * static_cast<float>(rowCount + 2);
+    Menu* rows = addTableContainer(height);
     const float top = addBanner(rows, list, guest);
-    const float height = getTableContainer()->getContentSize().height;
-    const char* userId = UserInfo::sharedInfo()->getUserID();
-    for (int i = 0; i < rowCount; ++i) {
-        auto* entry = list->objectAtIndexAs<Dictionary>(static_cast<std::size_t>(i));
-        if (!entry) continue;
-        const float rowTop = height - top - static_cast<float>(i) * row.height;
-        addTapArea(rows, i, rowTop - row.height / 2, std::string(AnswerFields::textValue(entry, "id")) == userId);
-        const std::string rank = std::to_string(AnswerFields::intValue(entry, "rank"));
-        const std::string placeholder = randomPlaceholder("ranking_profilepic_0");
-        Sprite* picture = addRowDecor(lines, i, rowTop, rank, placeholder.c_str(), entry);
-        if (picture) {
-            loadPicture(picture, AnswerFields::textValue(entry, "image"),
-                        static_cast<int>(getProfilePictureArray()->count()) - 1);
-        }
-    }
+    beginRows(rowCount, height - top);
     attachListView(true);
+}
+
+void WorldRankListLayer::buildRow(int index) {
+    Array* list = UserInfo::sharedInfo()->getWorldRankListArray();
+    Menu* rows = getRowMenu();
+    if (!list || !rows || static_cast<std::size_t>(index) >= list->count()) return;
+    auto* entry = list->objectAtIndexAs<Dictionary>(static_cast<std::size_t>(index));
+    if (!entry) return;
+    const bool own = std::string(AnswerFields::textValue(entry, "id")) == UserInfo::sharedInfo()->getUserID();
+    addTapArea(rows, index, rowTop(index) - rowSize().height / 2, own);
+    const std::string rank = std::to_string(AnswerFields::intValue(entry, "rank"));
+    const std::string placeholder = randomPlaceholder("ranking_profilepic_0");
+    Sprite* picture = addRowDecor(index, rank, placeholder.c_str(), entry);
+    if (picture) {
+        loadPicture(picture, AnswerFields::textValue(entry, "image"),
+                    static_cast<int>(getProfilePictureArray()->count()) - 1);
+    }
 }
 
 float WorldRankListLayer::addBanner(Menu* rows, Array* list, bool guest) {

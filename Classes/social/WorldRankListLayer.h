@@ -39,6 +39,7 @@ protected:
     void refetchList() override;
     void rebuildAfterLogin() override;
     void onOtherRankingClick(engine::Ref* sender) override { onReturnToFriendListClick(sender); }
+    void buildRow(int index) override;
 
 private:
     // The own-rank banner (or a guest's LOGIN banner) at the top of the list; its height.

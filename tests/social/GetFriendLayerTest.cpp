@@ -507,3 +507,27 @@ TEST_F(GetFriendLayerTest, ALateAnswerAfterTheScreenLeftReachesNobody) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GetFriendLayerTest, ALongListBuildsItsRowsAsTheyScrollIntoView) {
+    ASSERT_TRUE(logInWithFriends(30));
+    GetFriendLayer* screen = showRanking();
+    // The view shows a little more than three rows; one view's height below is built too.
+    const int first = screen->getBuiltRowCount();
+    EXPECT_GE(first, 4);
+    EXPECT_LT(first, 31);
+    EXPECT_EQ(screen->getProfilePictureArray()->count(), static_cast<std::size_t>(first));
+    ScrollView* view = screen->getTableScrollView();
+    view->setContentOffset(Vec2(0, view->getContentOffset().y + 1000), false);
+    EXPECT_GT(screen->getBuiltRowCount(), first);
+    view->setContentOffset(Vec2(0, 0), false);
+    EXPECT_EQ(screen->getBuiltRowCount(), 31);
+    EXPECT_EQ(screen->getProfilePictureArray()->count(), 31u);
+    EXPECT_EQ(labelTexts(screen->getTableContainer()).size(), 62u);
+    // Scrolling back builds nothing twice.
+    view->setContentOffset(Vec2(0, view->minContainerOffset().y), false);
+    EXPECT_EQ(labelTexts(screen->getTableContainer()).size(), 62u);
+}
+
+}  // namespace

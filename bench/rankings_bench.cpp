@@ -4,6 +4,7 @@
 // once the ranking was seen. Run with --benchmark_repetitions=10 on a busy machine.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/UserInfo.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
 #include "social/GetFriendLayer.h"
 
 namespace {
@@ -65,6 +67,9 @@ GetFriendLayer* showRanking() {
     view->setDesignResolutionSize(640, 960);
     director->setView(view);
     FileUtils::getInstance()->addSearchPath(std::string(PROJECT_SOURCE_DIR) + "/assets", true);
+    // The ranking stores the player's place; the store goes to a file of its own.
+    static const std::string store = (std::filesystem::temp_directory_path() / "rankings-bench-store.json").string();
+    KeyValueStore::getInstance()->setFilePath(store);
     UserInfo::resetForTesting();
     UserInfo* profile = UserInfo::sharedInfo();
     profile->setUserID("10001");

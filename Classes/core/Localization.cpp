@@ -17,17 +17,6 @@ std::map<std::string, std::string>& table() {
     return entries;
 }
 
-std::string formatV(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (needed <= 0) return {};
-    std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    return std::string(buffer.data(), static_cast<std::size_t>(needed));
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string trimBlanks(const std::string& text) {
@@ -151,7 +140,16 @@ std::string formatStringWithKey(const char* key, const char* conversions, ...) {
     if (!formatConversionsMatch(format, conversions)) return key;
     va_list args;
     va_start(args, conversions);
-    std::string text = formatV(format, args);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(&text[0], text.size(), format, args);
+        text.resize(static_cast<std::size_t>(length));
+    }
     va_end(args);
     return text;
 }

@@ -14,10 +14,10 @@
 
 #include "BuildSettings.h"
 #include "LocalHttpsServer.h"
-#include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/base/Log.h"
 #include "support/EngineFixture.h"
 
 using engine::HttpClient;

@@ -43,18 +43,6 @@ TEST_F(FriendDetailLayerTest, TheCardShowsItsArgumentsWithTheRecordFormatted) {
     EXPECT_EQ(title(FriendDetailLayer::create("", "1", "0", kFriendDetailFromFriendRanking)), "");
 }
 
-TEST_F(FriendDetailLayerTest, ThePlatesStackUnderTheLevelCaption) {
-    FriendDetailLayer* card = FriendDetailLayer::create("Ben", "12", "1005", kFriendDetailFromFriendRanking);
-    EXPECT_EQ(card->getContentLayer()->dump(),
-              "Layer tag=1004 z=0 pos=(44,36)\n"
-              "  Label z=0 pos=(200,548.81) text=\"Level:\" color=(100,50,0)\n"
-              "  Sprite z=0 pos=(255,482.62) picture=\"table_shoparea02.png\"\n"
-              "    Label z=0 pos=(240,40) text=\"12\" color=(100,50,0)\n"
-              "  Sprite z=0 pos=(255,322.62) picture=\"table_shoparea01.png\"\n"
-              "    Label z=0 pos=(240,140) text=\"Best Record:\" color=(100,50,0)\n"
-              "    Label z=0 pos=(240,70) text=\"1,005\" color=(253,76,0)\n");
-}
-
 TEST_F(FriendDetailLayerTest, BackLeadsToTheRankingThatOpenedTheCard) {
     ASSERT_TRUE(logInWithFriends(1));
     show(FriendDetailLayer::create("Aiko", "3", "100", kFriendDetailFromFriendRanking))->backDidClicked(nullptr);

@@ -531,3 +531,25 @@ TEST_F(GetFriendLayerTest, ALongListBuildsItsRowsAsTheyScrollIntoView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GetFriendLayerTest, APictureArrivingAfterTheScreenLeftReachesNobody) {
+    ASSERT_TRUE(logInWithFriends(3));
+    showRanking();
+    std::string url;
+    for (Ref* entry : *profile()->getFriendListArray()) {
+        url = static_cast<Dictionary*>(entry)->valueForKey("image");
+        if (!url.empty()) break;
+    }
+    ASSERT_FALSE(url.empty());
+    profile()->getImageCacheDict()->removeAllObjects();
+    ASSERT_TRUE(server().fault(url.substr(url.find("/pictures/")), "timeout", R"("seconds":1)"));
+    show(GetFriendLayer::create(false, false));
+    show(StandInScreen::create("Elsewhere", 0));
+    ASSERT_TRUE(waitForAnswers());
+    step(3);
+    EXPECT_EQ(profile()->getImageCacheDict()->objectForKey(url), nullptr);
+}
+
+}  // namespace

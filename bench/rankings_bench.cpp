@@ -37,7 +37,8 @@ std::string pictureURL(int index) {
 
 // The records as the reader hands them over, by score, highest first.
 Array* friendRecords() {
-    static const char* const kNames[] = {"Aiko Tanaka", "Ben Carter", "Chloé Martin", "\xEB\xB0\x95\xEC\xA7\x80\xEB\xAF\xBC",
+    static const char* const kNames[] = {"Aiko Tanaka", "Ben Carter", "Chloé Martin",
+                                         "\xEB\xB0\x95\xEC\xA7\x80\xEB\xAF\xBC",
                                          "\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E"};
     Array* records = Array::create();
     records->reserve(kFriends);
@@ -95,7 +96,8 @@ void BM_BuildFriendRanking5000(benchmark::State& state) {
     RefPtr<Dictionary> system = Dictionary::create();
     system->setObject(String::create("3210"), "countdown");
     for (auto _ : state) {
-        ranking->jsonManagerDidParseGetFriendListWithArray(records.get(), system.get(), messages.get(), nullptr, nullptr);
+        ranking->jsonManagerDidParseGetFriendListWithArray(records.get(), system.get(), messages.get(), nullptr,
+                                                           nullptr);
         benchmark::DoNotOptimize(ranking->getTableContainer());
         state.PauseTiming();
         AutoreleasePool::shared().drain();

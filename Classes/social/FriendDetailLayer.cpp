@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "social/GetFriendLayer.h"
+#include "social/RankingLabel.h"
 #include "social/RankingRules.h"
 #include "social/WorldRankListLayer.h"
 
@@ -14,18 +15,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
-constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
 constexpr float kCaptionSize = 45;
 constexpr float kRecordSize = 65;
-
-Label* addLabel(Node* parent, const std::string& text, const char* font, float size, float boxWidth,
-                TextHAlignment alignment, const Color3B& colour) {
-    Label* label = Label::create(text, font, size, Size(boxWidth, 0), alignment, TextVAlignment::Center);
-    label->setColor(colour);
-    parent->addChild(label);
-    return label;
-}
 
 }  // namespace
 
@@ -49,9 +40,12 @@ void FriendDetailLayer::addContent(const char* levelText, const char* highScoreT
     if (!content) return;
     const Size area = content->getContentSize();
     const Color3B brown = CustomUtilities::getBrownColor();
+    const TextHAlignment left = TextHAlignment::Left;
+    const TextHAlignment centred = TextHAlignment::Center;
+    const TextVAlignment middle = TextVAlignment::Center;
 
-    Label* levelCaption =
-        addLabel(content, getStringWithKey("LEVEL_COLON"), kCaptionFont, kCaptionSize, 300, TextHAlignment::Left, brown);
+    Label* levelCaption = RankingLabel::add(content, getStringWithKey("LEVEL_COLON"), RankingLabel::kCaptionFont,
+                                            kCaptionSize, Size(300, 0), left, middle, brown);
     const Size captionSize = levelCaption->getContentSize();
     levelCaption->setPosition(captionSize.width / 2 + 50, area.height - captionSize.height / 2 - 10);
     const float captionBottom = levelCaption->getPositionY() - captionSize.height / 2;
@@ -61,8 +55,8 @@ void FriendDetailLayer::addContent(const char* levelText, const char* highScoreT
         const Size plate = levelPlate->getContentSize();
         levelPlate->setPosition(area.width / 2, captionBottom - plate.height / 2);
         content->addChild(levelPlate);
-        Label* level = addLabel(levelPlate, levelText ? levelText : "", kNumberFont, kCaptionSize, 300,
-                                TextHAlignment::Center, brown);
+        Label* level = RankingLabel::add(levelPlate, levelText ? levelText : "", RankingLabel::kNumberFont,
+                                         kCaptionSize, Size(300, 0), centred, middle, brown);
         level->setPosition(plate.width / 2, plate.height / 2);
         recordTop = levelPlate->getPositionY() - plate.height / 2;
     }
@@ -73,12 +67,13 @@ void FriendDetailLayer::addContent(const char* levelText, const char* highScoreT
     recordPlate->setAnchorPoint(Vec2(0.5f, 0.5f));
     recordPlate->setPosition(area.width / 2, recordTop - plate.height / 2 - 20);
     content->addChild(recordPlate);
-    Label* recordCaption = addLabel(recordPlate, getStringWithKey("HIGHEST_RECORD_COLON"), kCaptionFont, kCaptionSize,
-                                    600, TextHAlignment::Center, brown);
+    Label* recordCaption =
+        RankingLabel::add(recordPlate, getStringWithKey("HIGHEST_RECORD_COLON"), RankingLabel::kCaptionFont,
+                          kCaptionSize, Size(600, 0), centred, middle, brown);
     recordCaption->setPosition(plate.width / 2, plate.height / 2 + 40);
-    Label* record = addLabel(recordPlate, RankingRules::scoreText(RankingRules::leadingNumber(highScoreText)),
-                             kNumberFont, kRecordSize, plate.width, TextHAlignment::Center,
-                             CustomUtilities::getOrangeColor());
+    Label* record = RankingLabel::add(recordPlate, RankingRules::scoreText(RankingRules::leadingNumber(highScoreText)),
+                                      RankingLabel::kNumberFont, kRecordSize, Size(plate.width, 0), centred, middle,
+                                      CustomUtilities::getOrangeColor());
     record->setPosition(plate.width / 2, plate.height / 2 - 30);
 }
 

@@ -28,6 +28,7 @@
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 #include "social/FriendDetailLayer.h"
+#include "social/RankingLabel.h"
 #include "social/RankingRules.h"
 #include "social/WorldRankListLayer.h"
 
@@ -35,7 +36,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
 constexpr const char* kGivePicture = "btn_addheart.png";
 constexpr const char* kGivenPicture = "btn_addheart02.png";
 constexpr int kGuestShadeOpacity = 140;
@@ -150,7 +150,8 @@ void GetFriendLayer::buildRow(int index) {
 void GetFriendLayer::addHeartButton(Menu* rows, int index, float centreY, Dictionary* record) {
     Sprite* picture = rowSprite(AnswerFields::intValue(record, "msgstatus") == 0 ? kGivePicture : kGivenPicture);
     if (picture) picture->setTag(kHeartPictureTag);
-    CustomMenuItemSprite* button = CustomMenuItemSprite::create(picture, nullptr, this, &GetFriendLayer::onAddHeartClick);
+    CustomMenuItemSprite* button =
+        CustomMenuItemSprite::create(picture, nullptr, this, &GetFriendLayer::onAddHeartClick);
     if (!button) return;
     button->setPosition(getTableContainer()->getContentSize().width - button->getContentSize().width / 2 - 15, centreY);
     rows->addChild(button, 0, index);
@@ -175,7 +176,7 @@ void GetFriendLayer::addMoreFriendsRow(Menu* rows, int index) {
                                      &WeeklyRankingLayer::onAddFriendClick);
     if (!button) return;
     const Size size = button->getContentSize();
-    Label* caption = Label::create(getStringWithKey("ADD_MORE_FRIENDS"), kCaptionFont, 35);
+    Label* caption = Label::create(getStringWithKey("ADD_MORE_FRIENDS"), RankingLabel::kCaptionFont, 35);
     caption->setColor(CustomUtilities::getWhiteColor());
     caption->setPosition(size.width / 2, size.height / 2);
     button->addChild(caption);
@@ -196,7 +197,7 @@ void GetFriendLayer::addGuestPanel() {
     const Size panelSize = panel->getContentSize();
     panel->setPosition(area.width / 2, panelSize.height / 2);
     box->addChild(panel, kGuestPanelZOrder);
-    Label* text = Label::create(getStringWithKey("LEADERBOARD_ASK_LOGIN"), kCaptionFont, 28, Size(300, 0),
+    Label* text = Label::create(getStringWithKey("LEADERBOARD_ASK_LOGIN"), RankingLabel::kCaptionFont, 28, Size(300, 0),
                                 TextHAlignment::Left, TextVAlignment::Top);
     text->setColor(CustomUtilities::getBrownColor());
     text->setPosition(text->getContentSize().width / 2 + 67, panelSize.height - text->getContentSize().height / 2 - 80);
@@ -206,8 +207,8 @@ void GetFriendLayer::addGuestPanel() {
     menu->setPosition(0, 0);
     panel->addChild(menu, 0, kTagGuestMenu);
 
-    guestLoginButton_ = CustomMenuItemSprite::create(Sprite::create("btn_15.png"), nullptr, this,
-                                                     &GetFriendLayer::onGuestLoginClick);
+    guestLoginButton_ =
+        CustomMenuItemSprite::create(Sprite::create("btn_15.png"), nullptr, this, &GetFriendLayer::onGuestLoginClick);
     if (!guestLoginButton_) return;
     const Size size = guestLoginButton_->getContentSize();
     guestLoginButton_->setPosition(panelSize.width / 2 - 60, size.height / 2 + 40);
@@ -215,15 +216,15 @@ void GetFriendLayer::addGuestPanel() {
         icon->setPosition(icon->getContentSize().width / 2 + 33, size.height / 2);
         guestLoginButton_->addChild(icon);
     }
-    Label* caption = Label::create(getStringWithKey("LOGIN"), kCaptionFont, 24, Size(100, 0), TextHAlignment::Center,
-                                   TextVAlignment::Center);
+    Label* caption = Label::create(getStringWithKey("LOGIN"), RankingLabel::kCaptionFont, 24, Size(100, 0),
+                                   TextHAlignment::Center, TextVAlignment::Center);
     caption->setColor(CustomUtilities::getWhiteColor());
     caption->setPosition(caption->getContentSize().width / 2 + 23, size.height / 2);
     guestLoginButton_->addChild(caption);
     guestLoginButton_->setScale(0);
     menu->addChild(guestLoginButton_.get());
-    LumoraAnimation::jellyAnimationWithObject(
-        guestLoginButton_.get(), CallFuncN::create(this, &BaseStatusLayer::buttonDidShowCallback), 0);
+    LumoraAnimation::jellyAnimationWithObject(guestLoginButton_.get(),
+                                              CallFuncN::create(this, &BaseStatusLayer::buttonDidShowCallback), 0);
 }
 
 // --- hearts ---
@@ -265,7 +266,8 @@ void GetFriendLayer::jsonManagerDidParseGiveHeartWithDict(Dictionary* answer, JS
         if (picture && given) picture->setTexture(given);
     }
     if (Dictionary* record = selectedHeartRecord_.get()) {
-        if (AnswerFields::intValue(record, "msgstatus") == 0 && ShareManager::sharedInstance()->isFacebookCurrentlyLoggedIn()) {
+        if (AnswerFields::intValue(record, "msgstatus") == 0 &&
+            ShareManager::sharedInstance()->isFacebookCurrentlyLoggedIn()) {
             postToSocialNetwork("life",
                                 RankingRules::giveLifeShareLink(JSONManager::getBaseURL(), getRequestLanguage(),
                                                                 AnswerFields::textValue(record, "name")),
@@ -323,7 +325,8 @@ void GetFriendLayer::scheduleGuideIfDue() {
     if (!UserInfo::sharedInfo()->getTutorialMode() || isTutorialScheduled_) return;
     setTouchEnabled(false);
     disableAllButtons();
-    runAction(Sequence::create({DelayTime::create(kGuideDelay), CallFunc::create(this, &GetFriendLayer::onTutorialMode)}));
+    runAction(
+        Sequence::create({DelayTime::create(kGuideDelay), CallFunc::create(this, &GetFriendLayer::onTutorialMode)}));
     isTutorialScheduled_ = true;
 }
 
@@ -376,8 +379,8 @@ void GetFriendLayer::TutorialLayerDidClickConfirmBtn() {
         case 0:
             guide->deleteShadedArea();
             guide->hideBubble();
-            runAction(Sequence::create({DelayTime::create(kGuidePause),
-                                        CallFunc::create(this, &GetFriendLayer::delayLeaderBoardTutorial)}));
+            runAction(Sequence::create(
+                {DelayTime::create(kGuidePause), CallFunc::create(this, &GetFriendLayer::delayLeaderBoardTutorial)}));
             break;
         case 1:
             shadeAllBut(guideHole(RankingBar::kTagHeartPlate, 90, 44, 0, 2));

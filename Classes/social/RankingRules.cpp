@@ -25,7 +25,8 @@ std::string threeDigits(long value) {
 std::string RankingRules::scoreText(long score) {
     if (score < 1000) return std::to_string(score);
     if (score < 1000000) return std::to_string(score / 1000) + "," + threeDigits(score % 1000);
-    return std::to_string(score / 1000000) + "," + threeDigits(score % 1000000 / 1000) + "," + threeDigits(score % 1000);
+    return std::to_string(score / 1000000) + "," + threeDigits(score % 1000000 / 1000) + "," +
+           threeDigits(score % 1000);
 }
 
 long RankingRules::leadingNumber(const char* text) { return text ? std::strtol(text, nullptr, 10) : 0; }

@@ -49,7 +49,8 @@ public:
 
     // The links of the ranking post and of the heart-gift post.
     static std::string rankingShareLink(const std::string& baseURL, const char* language);
-    static std::string giveLifeShareLink(const std::string& baseURL, const char* language, const std::string& friendName);
+    static std::string giveLifeShareLink(const std::string& baseURL, const char* language,
+                                         const std::string& friendName);
 
     // An empty "name" becomes the localised "YOU" in the record itself, so a card opened
     // from the row shows the same.

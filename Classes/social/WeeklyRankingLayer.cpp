@@ -35,14 +35,13 @@
 #include "server/ImageConnection.h"
 #include "server/JSONManager.h"
 #include "social/FriendDetailLayer.h"
+#include "social/RankingLabel.h"
 #include "social/RankingRules.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
-constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
 constexpr const char* kRowTemplate = "table_rankingcurrent.png";
 constexpr const char* kOwnRowPicture = "table_rankingcurrent2.png";
 constexpr const char* kLinePicture = "line_ranking.png";
@@ -57,14 +56,6 @@ constexpr float kTallScreenButtonLift = 30;
 constexpr float kTallScreenOverlayShift = 1.5f;
 constexpr int kMedalRows = 3;
 constexpr int kFrontZOrder = 9999;
-
-Label* addLabel(Node* parent, const std::string& text, const char* font, float size, const Size& box,
-                TextHAlignment horizontal, TextVAlignment vertical, const Color3B& colour) {
-    Label* label = Label::create(text, font, size, box, horizontal, vertical);
-    label->setColor(colour);
-    parent->addChild(label);
-    return label;
-}
 
 const char* badgePicture(int row) {
     static const char* const kMedals[kMedalRows] = {"icon_badge_1.png", "icon_badge_2.png", "icon_badge_3.png"};
@@ -161,7 +152,8 @@ void WeeklyRankingLayer::addWeeklyHeader() {
         const Size barSize = bar->getContentSize();
         bar->setPosition(area.width - barSize.width / 2 - 45, area.height - barSize.height / 2 - 120);
         box->addChild(bar, 0, design_.weeklyBarTag);
-        Label* countDown = Label::create("", kCaptionFont, 25, Size(0, 60), TextHAlignment::Left, TextVAlignment::Center);
+        Label* countDown = Label::create("", RankingLabel::kCaptionFont, 25, Size(0, 60), TextHAlignment::Left,
+                                         TextVAlignment::Center);
         countDown->setColor(CustomUtilities::getBrownColor());
         countDown->setPosition(barSize.width / 2, barSize.height / 2);
         bar->addChild(countDown, 0, design_.countDownLabelTag);
@@ -176,8 +168,9 @@ void WeeklyRankingLayer::addWeeklyHeader() {
         icon->setPosition(icon->getContentSize().width / 2 + 40, barY + 5);
         box->addChild(icon);
     }
-    Label* title = addLabel(box, getStringWithKey("WEEKLY_RANKING"), kCaptionFont, 32, Size(0, 60),
-                            TextHAlignment::Left, TextVAlignment::Center, CustomUtilities::getBrownColor());
+    Label* title =
+        RankingLabel::add(box, getStringWithKey("WEEKLY_RANKING"), RankingLabel::kCaptionFont, 32, Size(0, 60),
+                          TextHAlignment::Left, TextVAlignment::Center, CustomUtilities::getBrownColor());
     title->setPosition(title->getContentSize().width / 2 + 107, barY + 2);
 }
 
@@ -236,8 +229,8 @@ Sprite* WeeklyRankingLayer::addRowDecor(int index, const std::string& rankText, 
         const Size size = badge->getContentSize();
         badge->setPosition(size.width / 2 + 10, centre - 2);
         container->addChild(badge);
-        Label* rank = addLabel(badge, rankText, kNumberFont, 30, size, TextHAlignment::Center, TextVAlignment::Center,
-                               CustomUtilities::getBrownColor());
+        Label* rank = RankingLabel::add(badge, rankText, RankingLabel::kNumberFont, 30, size, TextHAlignment::Center,
+                                        TextVAlignment::Center, CustomUtilities::getBrownColor());
         rank->setAnchorPoint(Vec2(0.55f, 0.45f));
         const float shift = index < kMedalRows ? 2 : 0;
         rank->setPosition(size.width / 2 + shift, size.height / 2 + shift);
@@ -256,17 +249,19 @@ Sprite* WeeklyRankingLayer::addRowDecor(int index, const std::string& rankText, 
         const Size size = plate->getContentSize();
         plate->setPosition(size.width / 2 + 135, centre - 35);
         container->addChild(plate);
-        Label* level = addLabel(plate, std::to_string(AnswerFields::intValue(record, "level")), kNumberFont, 32, size,
-                                TextHAlignment::Center, TextVAlignment::Center, CustomUtilities::getBrownColor());
+        Label* level = RankingLabel::add(plate, std::to_string(AnswerFields::intValue(record, "level")),
+                                         RankingLabel::kNumberFont, 32, size, TextHAlignment::Center,
+                                         TextVAlignment::Center, CustomUtilities::getBrownColor());
         level->setPosition(size.width / 2, size.height / 2);
     }
-    Label* name = addLabel(container, RankingRules::shownName(record), kCaptionFont, 32, Size(180, 50),
-                           TextHAlignment::Left, TextVAlignment::Top, CustomUtilities::getGrayColor());
+    Label* name =
+        RankingLabel::add(container, RankingRules::shownName(record), RankingLabel::kCaptionFont, 32, Size(180, 50),
+                          TextHAlignment::Left, TextVAlignment::Top, CustomUtilities::getGrayColor());
     const Size nameSize = name->getContentSize();
     name->setPosition(nameSize.width / 2 + 200, top - nameSize.height / 2 - 30);
-    Label* score = addLabel(container, RankingRules::scoreText(AnswerFields::intValue(record, "score")), kNumberFont,
-                            45, Size(240, 0), TextHAlignment::Left, TextVAlignment::Top,
-                            CustomUtilities::getOrangeColor());
+    Label* score = RankingLabel::add(container, RankingRules::scoreText(AnswerFields::intValue(record, "score")),
+                                     RankingLabel::kNumberFont, 45, Size(240, 0), TextHAlignment::Left,
+                                     TextVAlignment::Top, CustomUtilities::getOrangeColor());
     score->setPosition(score->getContentSize().width / 2 + 200, top - 100);
     return picture;
 }
@@ -349,8 +344,8 @@ bool WeeklyRankingLayer::lowPriorityMenuTouchBegan(Touch* touch) {
     if (!touch || !box || !tableScrollView_) return false;
     const Vec2 at = touch->getLocation();
     const Vec2 view = tableScrollView_->getPosition();
-    const Rect visible(view.x, view.y + box->getPositionY() - box->getContentSize().height / 2, RankingRules::kTouchWidth,
-                       RankingRules::kListViewHeight + tallScreenExtra());
+    const Rect visible(view.x, view.y + box->getPositionY() - box->getContentSize().height / 2,
+                       RankingRules::kTouchWidth, RankingRules::kListViewHeight + tallScreenExtra());
     return visible.containsPoint(at);
 }
 
@@ -406,9 +401,9 @@ void WeeklyRankingLayer::onFriendDetailClick(Ref* sender) {
     if (!record) return;
     const std::string level = std::to_string(AnswerFields::intValue(record, "level"));
     const std::string highScore = std::to_string(AnswerFields::intValue(record, "highscore"));
-    FriendDetailLayer* card = FriendDetailLayer::create(AnswerFields::textValue(record, "name"), level.c_str(),
-                                                        highScore.c_str(),
-                                                        static_cast<FriendDetailLayerPushFromLayer>(design_.pushFrom));
+    FriendDetailLayer* card =
+        FriendDetailLayer::create(AnswerFields::textValue(record, "name"), level.c_str(), highScore.c_str(),
+                                  static_cast<FriendDetailLayerPushFromLayer>(design_.pushFrom));
     replaceScene(card, true);
 }
 

@@ -148,8 +148,8 @@ protected:
 
     // The separator, rank badge, picture with frame, level plate, name and score of one row
     // whose top edge lies at `rowTop`; the picture is appended to the picture array.
-    engine::Sprite* addRowDecor(int index, const std::string& rankText,
-                                const char* placeholder, engine::Dictionary* record);
+    engine::Sprite* addRowDecor(int index, const std::string& rankText, const char* placeholder,
+                                engine::Dictionary* record);
     // A row's tap area: invisible for others, the highlighted own row for the player.
     engine::MenuItem* addTapArea(engine::Menu* menu, int index, float centreY, bool ownRow);
     // The picture of `url` on `placeholder`: from the cache, or downloaded under `index`.
@@ -184,7 +184,8 @@ private:
     int builtRows_ = 0;
     float firstRowTop_ = 0;
     void releaseListView();
-    void addScreenButton(int tag, const char* picture, float x, float delay, void (WeeklyRankingLayer::*handler)(engine::Ref*));
+    void addScreenButton(int tag, const char* picture, float x, float delay,
+                         void (WeeklyRankingLayer::*handler)(engine::Ref*));
     void onOtherRankingButton(engine::Ref* sender) { onOtherRankingClick(sender); }
 
     Design design_;

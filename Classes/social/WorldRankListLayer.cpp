@@ -21,28 +21,19 @@
 #include "server/JSONManager.h"
 #include "social/FriendDetailLayer.h"
 #include "social/GetFriendLayer.h"
+#include "social/RankingLabel.h"
 #include "social/RankingRules.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
-constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
 constexpr float kTallScreenBannerShift = 1.5f;
 constexpr long kPlaceholderKinds = 5;
 
 // One of the five placeholder faces, at random, as "name_0%d.png".
 std::string randomPlaceholder(const char* prefix) {
     return std::string(prefix) + std::to_string(lrand48() % kPlaceholderKinds + 1) + ".png";
-}
-
-Label* addBannerLabel(Node* banner, const std::string& text, const char* font, float size, const Size& box,
-                      const Color3B& colour) {
-    Label* label = Label::create(text, font, size, box, TextHAlignment::Left, TextVAlignment::Center);
-    label->setColor(colour);
-    banner->addChild(label);
-    return label;
 }
 
 }  // namespace
@@ -144,9 +135,11 @@ float WorldRankListLayer::addBanner(Menu* rows, Array* list, bool guest) {
     const float height = getTableContainer()->getContentSize().height;
     const float shift = CustomUtilities::isIphone5() ? kTallScreenBannerShift : 0;
     if (guest) {
-        std::string picture = std::string("bar_worldrank02_") + (getRequestLanguage() ? getRequestLanguage() : "") + ".png";
-        DimEffectMenuItemSprite* banner = DimEffectMenuItemSprite::create(Sprite::create(picture), nullptr, static_cast<WeeklyRankingLayer*>(this),
-                                                                          &WeeklyRankingLayer::onAddFriendClick);
+        std::string picture =
+            std::string("bar_worldrank02_") + (getRequestLanguage() ? getRequestLanguage() : "") + ".png";
+        DimEffectMenuItemSprite* banner =
+            DimEffectMenuItemSprite::create(Sprite::create(picture), nullptr, static_cast<WeeklyRankingLayer*>(this),
+                                            &WeeklyRankingLayer::onAddFriendClick);
         if (!banner) return 0;
         const Size size = banner->getContentSize();
         banner->setPosition(size.width / 2 - shift, height - size.height / 2);
@@ -156,7 +149,8 @@ float WorldRankListLayer::addBanner(Menu* rows, Array* list, bool guest) {
     if (list->empty()) return 0;
     const int ownIndex = static_cast<int>(list->count()) - 1;
     auto* own = list->objectAtIndexAs<Dictionary>(static_cast<std::size_t>(ownIndex));
-    DimEffectMenuItemSprite* banner = DimEffectMenuItemSprite::create(Sprite::create("bar_worldrank01.png"), nullptr, static_cast<WeeklyRankingLayer*>(this),
+    DimEffectMenuItemSprite* banner = DimEffectMenuItemSprite::create(Sprite::create("bar_worldrank01.png"), nullptr,
+                                                                      static_cast<WeeklyRankingLayer*>(this),
                                                                       &WeeklyRankingLayer::onFriendDetailClick);
     if (!banner || !own) return 0;
     const Size size = banner->getContentSize();
@@ -164,11 +158,14 @@ float WorldRankListLayer::addBanner(Menu* rows, Array* list, bool guest) {
     rows->addChild(banner, 0, ownIndex);
 
     const Color3B white = CustomUtilities::getWhiteColor();
-    Label* caption = addBannerLabel(banner, getStringWithKey("RANK"), kCaptionFont, 25, Size(), white);
+    Label* caption = RankingLabel::add(banner, getStringWithKey("RANK"), RankingLabel::kCaptionFont, 25, Size(),
+                                       TextHAlignment::Left, TextVAlignment::Center, white);
     caption->setAnchorPoint(Vec2(0.55f, 0.45f));
-    caption->setPosition(caption->getContentSize().width / 2 + 10, size.height - caption->getContentSize().height / 2 - 15);
-    Label* rank = addBannerLabel(banner, std::to_string(AnswerFields::intValue(own, "rank")), kNumberFont, 28, Size(),
-                                 white);
+    caption->setPosition(caption->getContentSize().width / 2 + 10,
+                         size.height - caption->getContentSize().height / 2 - 15);
+    Label* rank =
+        RankingLabel::add(banner, std::to_string(AnswerFields::intValue(own, "rank")), RankingLabel::kNumberFont, 28,
+                          Size(), TextHAlignment::Left, TextVAlignment::Center, white);
     rank->setAnchorPoint(Vec2(0.55f, 0.45f));
     rank->setPosition(rank->getContentSize().width / 2 + 10, rank->getContentSize().height / 2 + 10);
     const std::string placeholder = randomPlaceholder("ranking_profilepic02_0");
@@ -184,12 +181,13 @@ float WorldRankListLayer::addBanner(Menu* rows, Array* list, bool guest) {
         frame->setPosition(frame->getContentSize().width / 2 + 90, size.height / 2);
         banner->addChild(frame);
     }
-    Label* name = Label::create(RankingRules::shownName(own), kCaptionFont, 30, Size(180, 50), TextHAlignment::Left);
+    Label* name = Label::create(RankingRules::shownName(own), RankingLabel::kCaptionFont, 30, Size(180, 50),
+                                TextHAlignment::Left);
     name->setColor(CustomUtilities::getGrayColor());
     name->setPosition(name->getContentSize().width / 2 + 200, size.height - name->getContentSize().height / 2 - 10);
     banner->addChild(name);
-    Label* score = Label::create(RankingRules::scoreText(AnswerFields::intValue(own, "score")), kNumberFont, 40,
-                                 Size(240, 0), TextHAlignment::Left);
+    Label* score = Label::create(RankingRules::scoreText(AnswerFields::intValue(own, "score")),
+                                 RankingLabel::kNumberFont, 40, Size(240, 0), TextHAlignment::Left);
     score->setColor(CustomUtilities::getOrangeColor());
     score->setPosition(score->getContentSize().width / 2 + 200, score->getContentSize().height / 2 + 5);
     banner->addChild(score);

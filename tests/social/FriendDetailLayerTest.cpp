@@ -38,7 +38,8 @@ TEST_F(FriendDetailLayerTest, TheCardShowsItsArgumentsWithTheRecordFormatted) {
         FriendDetailLayer* card = FriendDetailLayer::create("Aiko", "007", c.highScore, kFriendDetailFromWorldRanking);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(title(card), "Aiko");
-        EXPECT_EQ(shownTexts(card), (std::vector<std::string>{"Level:", "007", "Best Record:", c.shown})) << c.highScore;
+        EXPECT_EQ(shownTexts(card), (std::vector<std::string>{"Level:", "007", "Best Record:", c.shown}))
+            << c.highScore;
     }
     EXPECT_EQ(title(FriendDetailLayer::create("", "1", "0", kFriendDetailFromFriendRanking)), "");
 }

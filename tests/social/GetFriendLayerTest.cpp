@@ -65,8 +65,7 @@ protected:
         Array* list = profile()->getFriendListArray();
         for (std::size_t i = 0; i < list->count(); ++i) {
             auto* record = list->objectAtIndexAs<Dictionary>(i);
-            if (record->valueForKey("id") != "10001" &&
-                record->objectForKeyAs<Integer>("msgstatus")->intValue() == 0)
+            if (record->valueForKey("id") != "10001" && record->objectForKeyAs<Integer>("msgstatus")->intValue() == 0)
                 return static_cast<int>(i);
         }
         return -1;
@@ -163,17 +162,14 @@ TEST_F(GetFriendLayerTest, CachedListsBuildTheTableWithoutARequest) {
 
 TEST_F(GetFriendLayerTest, PicturesArriveIntoTheCacheOrLeaveThePlaceholder) {
     ASSERT_TRUE(logInWithFriends(5));
+    showRanking();
     // The first friend with a picture gets none: its download fails.
-    server().control(R"({"op":"reset","friends":5})");
-    ASSERT_TRUE(logIn());
-    GetFriendLayer* probe = showRanking();
     Array* list = profile()->getFriendListArray();
     std::vector<std::string> urls;
     for (Ref* entry : *list) urls.push_back(static_cast<Dictionary*>(entry)->valueForKey("image"));
     std::size_t failing = 0;
     while (failing < urls.size() && urls[failing].empty()) ++failing;
     ASSERT_LT(failing, urls.size());
-    (void)probe;
 
     profile()->getImageCacheDict()->removeAllObjects();
     profile()->destroyFriendListArray();
@@ -488,10 +484,8 @@ TEST_F(GetFriendLayerTest, TapsBeginOnlyInsideTheVisibleList) {
         bool begins;
     };
     const Case cases[] = {
-        {{view->getPositionX() + 1, bottom + 1}, true},
-        {{view->getPositionX() + 525, bottom + 419}, true},
-        {{view->getPositionX() + 527, bottom + 10}, false},
-        {{view->getPositionX() + 10, bottom - 1}, false},
+        {{view->getPositionX() + 1, bottom + 1}, true},     {{view->getPositionX() + 525, bottom + 419}, true},
+        {{view->getPositionX() + 527, bottom + 10}, false}, {{view->getPositionX() + 10, bottom - 1}, false},
         {{view->getPositionX() + 10, bottom + 421}, false},
     };
     for (const Case& c : cases) {
@@ -505,10 +499,6 @@ TEST_F(GetFriendLayerTest, ALateAnswerAfterTheScreenLeftReachesNobody) {
     leaveWhileAnswerIsHeld([] { return GetFriendLayer::create(false, false); }, "/getFbFriendList");
     EXPECT_EQ(profile()->getFriendListArray(), nullptr);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(GetFriendLayerTest, ALongListBuildsItsRowsAsTheyScrollIntoView) {
     ASSERT_TRUE(logInWithFriends(30));
@@ -529,10 +519,6 @@ TEST_F(GetFriendLayerTest, ALongListBuildsItsRowsAsTheyScrollIntoView) {
     view->setContentOffset(Vec2(0, view->minContainerOffset().y), false);
     EXPECT_EQ(labelTexts(screen->getTableContainer()).size(), 62u);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(GetFriendLayerTest, APictureArrivingAfterTheScreenLeftReachesNobody) {
     ASSERT_TRUE(logInWithFriends(3));

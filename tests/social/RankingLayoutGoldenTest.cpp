@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FriendRecords.h"
 #include "RankingFixture.h"
 #include "core/StatusFrameRules.h"
 #include "engine/base/Integer.h"
@@ -26,17 +27,7 @@ protected:
     }
 
     static Dictionary* entry(const char* id, const char* name, int score, int level, int rank, int given) {
-        Dictionary* record = Dictionary::create();
-        record->setObject(String::create(id), "id");
-        record->setObject(String::create(std::string("fb-") + id), "fbid");
-        record->setObject(String::create(name), "name");
-        record->setObject(String::create(""), "image");
-        record->setObject(Integer::create(score), "score");
-        record->setObject(Integer::create(score + 500), "highscore");
-        record->setObject(Integer::create(level), "level");
-        record->setObject(Integer::create(rank), "rank");
-        record->setObject(Integer::create(given), "msgstatus");
-        return record;
+        return ranking_testing::friendRecord(id, name, score, level, rank, given, 500);
     }
 
     // The screen's own buttons and its content box, the frame's parts left out.
@@ -79,7 +70,8 @@ TEST_F(RankingLayoutGoldenTest, WorldRankingWithTheOwnRankBanner) {
 }
 
 TEST_F(RankingLayoutGoldenTest, FriendCard) {
-    FriendDetailLayer* card = show(FriendDetailLayer::create("Aiko Tanaka", "41", "2000000", kFriendDetailFromFriendRanking));
+    FriendDetailLayer* card =
+        show(FriendDetailLayer::create("Aiko Tanaka", "41", "2000000", kFriendDetailFromFriendRanking));
     settle();
     EXPECT_TRUE(GoldenDump::matches(card->getBoard()->dump(), "social", "friend_card"));
 }

@@ -32,9 +32,16 @@ TEST_F(RankingRulesTest, NumberTextsTakeThousandsSeparators) {
         long score;
         const char* text;
     } cases[] = {
-        {0, "0"},          {999, "999"},           {1000, "1,000"},          {1005, "1,005"},
-        {999999, "999,999"}, {1000000, "1,000,000"}, {2000000, "2,000,000"}, {1234567890, "1234,567,890"},
-        {-5, "-5"},        {-123456, "-123456"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1005, "1,005"},
+        {999999, "999,999"},
+        {1000000, "1,000,000"},
+        {2000000, "2,000,000"},
+        {1234567890, "1234,567,890"},
+        {-5, "-5"},
+        {-123456, "-123456"},
     };
     for (const auto& c : cases) EXPECT_EQ(RankingRules::scoreText(c.score), c.text) << c.score;
 }
@@ -55,12 +62,12 @@ TEST_F(RankingRulesTest, CountDownTextsAtTheirBoundaries) {
         int second;
         int arguments;
     } cases[] = {
-        {3000, "WEEK_TIME_LEFT_CON_1", 2, 2, 2},  {1500, "WEEK_TIME_LEFT_CON_1", 1, 1, 2},
-        {2880, "WEEK_TIME_LEFT_CON_2", 2, 0, 2},  {1441, "WEEK_TIME_LEFT_CON_2", 1, 1, 2},
-        {1440, "WEEK_TIME_LEFT_CON_2", 1, 0, 2},  {1439, "WEEK_TIME_LEFT_CON_3", 23, 59, 2},
-        {61, "WEEK_TIME_LEFT_CON_3", 1, 1, 2},    {60, "WEEK_TIME_LEFT_CON_3", 1, 0, 2},
-        {59, "WEEK_TIME_LEFT_CON_4", 59, 0, 1},   {0, "WEEK_TIME_LEFT_CON_4", 0, 0, 1},
-        {-5, "WEEK_TIME_LEFT_CON_4", -5, 0, 1},   {-65, "WEEK_TIME_LEFT_CON_4", -5, 0, 1},
+        {3000, "WEEK_TIME_LEFT_CON_1", 2, 2, 2}, {1500, "WEEK_TIME_LEFT_CON_1", 1, 1, 2},
+        {2880, "WEEK_TIME_LEFT_CON_2", 2, 0, 2}, {1441, "WEEK_TIME_LEFT_CON_2", 1, 1, 2},
+        {1440, "WEEK_TIME_LEFT_CON_2", 1, 0, 2}, {1439, "WEEK_TIME_LEFT_CON_3", 23, 59, 2},
+        {61, "WEEK_TIME_LEFT_CON_3", 1, 1, 2},   {60, "WEEK_TIME_LEFT_CON_3", 1, 0, 2},
+        {59, "WEEK_TIME_LEFT_CON_4", 59, 0, 1},  {0, "WEEK_TIME_LEFT_CON_4", 0, 0, 1},
+        {-5, "WEEK_TIME_LEFT_CON_4", -5, 0, 1},  {-65, "WEEK_TIME_LEFT_CON_4", -5, 0, 1},
     };
     for (const auto& c : cases) {
         RankingRules::CountDownText text = RankingRules::countDownText(c.minutes);
@@ -115,7 +122,7 @@ TEST_F(RankingRulesTest, FirstPlaceIsPostedOnceEachTimeItIsReachedLoggedIn) {
         bool loggedIn;
         bool posted;
     } cases[] = {
-        {0, 0, true, true}, {2, 0, true, true}, {1, 0, true, false},
+        {0, 0, true, true},   {2, 0, true, true},  {1, 0, true, false},
         {0, 0, false, false}, {0, 1, true, false}, {5, 3, true, false},
     };
     for (const auto& c : cases)

@@ -69,9 +69,10 @@ TEST_F(WorldRankListLayerTest, APlayerSeesTheLastEntryInTheBannerAndTheOthersAsR
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->getTag(), 3);
     EXPECT_EQ(picture(own), "bar_worldrank01.png");
-    EXPECT_EQ(labelTexts(own), (std::vector<std::string>{"Rank", std::to_string(last->objectForKeyAs<Integer>("rank")->intValue()),
-                                                         last->valueForKey("name"),
-                                                         RankingRules::scoreText(last->objectForKeyAs<Integer>("score")->intValue())}));
+    EXPECT_EQ(labelTexts(own),
+              (std::vector<std::string>{"Rank", std::to_string(last->objectForKeyAs<Integer>("rank")->intValue()),
+                                        last->valueForKey("name"),
+                                        RankingRules::scoreText(last->objectForKeyAs<Integer>("score")->intValue())}));
     EXPECT_EQ(tapAreas(screen), 3);
     // Rows carry the server's rank; the player's own row is highlighted.
     const std::vector<std::string> labels = labelTexts(screen->getTableContainer());
@@ -108,7 +109,8 @@ TEST_F(WorldRankListLayerTest, AGuestSeesTheLoginBannerAndEveryEntry) {
 
 TEST_F(WorldRankListLayerTest, AnEmptyListForAPlayerShowsNeitherBannerNorRows) {
     ASSERT_TRUE(logInWithFriends(1));
-    ASSERT_TRUE(server().fault("/getWorldRank", "raw", R"("body":"{\"status\":1,\"message\":\"\",\"fbFriendList\":[]}")"));
+    ASSERT_TRUE(
+        server().fault("/getWorldRank", "raw", R"("body":"{\"status\":1,\"message\":\"\",\"fbFriendList\":[]}")"));
     WorldRankListLayer* screen = showWorld();
     ASSERT_NE(profile()->getWorldRankListArray(), nullptr);
     EXPECT_EQ(profile()->getWorldRankListArray()->count(), 0u);

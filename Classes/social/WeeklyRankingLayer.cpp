@@ -31,6 +31,7 @@
 #include "engine/text/Label.h"
 #include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
+#include "home/LoginRefusalAlert.h"
 #include "server/AnswerFields.h"
 #include "server/ImageConnection.h"
 #include "server/JSONManager.h"
@@ -442,14 +443,14 @@ void WeeklyRankingLayer::showMessageBox(const char* title, const char* text, con
     box->setTitleText(title);
     box->setContentText(text ? text : "");
     if (code) box->setErrorCode(code);
+    showBox(box, tag);
+}
+
+void WeeklyRankingLayer::showBox(BaseAlertLayer* box, int tag) {
+    if (!box) return;
     box->setDelegate(this);
     box->setPosition(0, 0);
     addChild(box, kMessageBoxZOrder, tag);
-}
-
-void WeeklyRankingLayer::showRefusal(Dictionary* answer, const char* message) {
-    const std::string code = std::to_string(AnswerFields::intValue(answer, "status"));
-    showMessageBox(getStringWithKey("ALERT_CONNECTION"), message, code.c_str());
 }
 
 void WeeklyRankingLayer::removeBox(Node* box) {
@@ -467,8 +468,7 @@ void WeeklyRankingLayer::jsonManagerDidFail(JSONManager*, const char* code) {
     if (getChildByTag(design_.noConnectionBoxTag)) return;
     BaseAlertLayer* box = CustomUtilities::noConnectionAlert(code);
     if (!box) return;
-    box->setDelegate(this);
-    addChild(box, kMessageBoxZOrder, design_.noConnectionBoxTag);
+    showBox(box, design_.noConnectionBoxTag);
     disableAllButtons();
 }
 
@@ -509,7 +509,7 @@ void WeeklyRankingLayer::jsonManagerDidParseLoginWithDict(Dictionary* answer, JS
     if (message) {
         ShareManager::sharedInstance()->logoutFacebook();
         // The buttons stay off from the login's start until the box is closed.
-        showRefusal(answer, message->getCString());
+        showBox(LoginRefusalAlert::create(answer, message));
         return;
     }
     GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Facebook_Login"));

@@ -161,8 +161,9 @@ protected:
     // once per row. Null when the picture cannot be loaded.
     engine::Sprite* rowSprite(const std::string& picture);
 
-    void showMessageBox(const char* title, const char* text, const char* code, int tag = -1);
-    void showRefusal(engine::Dictionary* answer, const char* message);
+    void showMessageBox(const char* title, const char* text, const char* code, int tag = engine::Node::kInvalidTag);
+    // At (0, 0) over everything, this screen its delegate; nothing for a null box.
+    void showBox(BaseAlertLayer* box, int tag = engine::Node::kInvalidTag);
     void removeBox(engine::Node* box);
     // Replaces the running scene by one holding `screen`, through a 0-s fade or at once.
     static void replaceScene(engine::Node* screen, bool fade);

@@ -14,7 +14,6 @@
 #include "core/LumoraAnimation.h"
 #include "core/RankingBar.h"
 #include "core/SoundMenuItemSprite.h"
-#include "core/StandInScreen.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -43,6 +42,7 @@
 #include "shop/ItemGuideScript.h"
 #include "shop/ItemSelectionRules.h"
 #include "social/GetFriendLayer.h"
+#include "social/WorldRankListLayer.h"
 
 using namespace engine;
 
@@ -294,7 +294,7 @@ void BuyItemLayer::backDidClicked(Ref* sender) {
     BaseStatusLayer::backDidClicked(sender);
     Scene* scene = Scene::create();
     if (pushFromLayer_ == kBuyItemLayerPushFromWorldRankListLayer) {
-        if (StandInScreen* ranking = StandInScreen::create("WorldRankListLayer", 0)) scene->addChild(ranking);
+        if (WorldRankListLayer* ranking = WorldRankListLayer::create(true, false)) scene->addChild(ranking);
     } else if (GetFriendLayer* ranking = GetFriendLayer::create(true, false)) {
         scene->addChild(ranking);
     }

@@ -10,6 +10,7 @@
 #include "engine/base/Array.h"
 #include "engine/pictures/Sprite.h"
 #include "social/GetFriendLayer.h"
+#include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
 
 using namespace engine;
@@ -246,7 +247,8 @@ TEST_F(BuyItemLayerTest, BackLeadsToTheRankingTheScreenCameFrom) {
 
     screen = open(kBuyItemLayerPushFromWorldRankListLayer);
     screen->backDidClicked(nullptr);
-    EXPECT_EQ(standInShown(), "WorldRankListLayer 0");
+    step(2);
+    EXPECT_NE(dynamic_cast<WorldRankListLayer*>(currentScreen()), nullptr);
 }
 
 TEST_F(BuyItemLayerTest, ARefusedListLeavesTheListEmptyAndPlayPressable) {

@@ -143,9 +143,11 @@ TEST_F(LandingJavaTest, AFirstGuestLoginFillsTheProfileShowsDayOneAndGoesToTheRa
     // First launch: no like or rate bubble, the same version: straight on to the ranking.
     frame();
     EXPECT_NE(dynamic_cast<GetFriendLayer*>(currentScreen()), nullptr);
+    // One login; the ranking then asks for the friend list on its own.
     std::vector<server_testing::LoggedRequest> requests = server().log();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests[0].path, "/gameLogin");
+    EXPECT_EQ(server().log("/gameLogin").size(), 1u);
 }
 
 TEST_F(LandingJavaTest, EveryKeyOfTheLoginAnswerReachesTheProfile) {

@@ -292,6 +292,20 @@ TEST_F(TutorialTest, WithoutTheItemTheItemStageEndsOnNext) {
     EXPECT_FALSE(UserInfo::sharedInfo()->getTutorialMode());
 }
 
+TEST_F(TutorialTest, StageTwelveRunAgainKeepsOneHighlight) {
+    guide->setStage(12);
+    pressNext();
+    // A special fired while the stage waits for a normal piece runs its NEXT row again.
+    game->TutorialLayerDidClickConfirmBtn();
+    int highlights = 0;
+    for (const engine::Node* child : game->getChildren()) highlights += child->getTag() == TutorialScript::kHighlightTag;
+    EXPECT_EQ(highlights, 1);
+    run(1.1f);
+    tapAndSettle(6, 0);
+    EXPECT_EQ(stage(), 13);
+    EXPECT_EQ(game->getChildByTag(TutorialScript::kHighlightTag), nullptr);
+}
+
 TEST_F(TutorialTest, AShuffleAtTheStartLeavesTheKeyboardLocked) {
     // A board without a move at creation is shuffled; in the tutorial the script alone opens
     // the keyboard and the board.

@@ -17,7 +17,10 @@ set(ANALYTICS_APP_KEY "DESKTOP0ANALYTICS000" CACHE STRING
 set(ANALYTICS_APP_VERSION "v_1_97" CACHE STRING "App version text reported to analytics")
 set(APP_VERSION_NUMBER "1.97" CACHE STRING
     "The app's numeric version, as the Java side reports it (sent to the game server)")
-set(CA_BUNDLE_PATH "" CACHE STRING "CA bundle for HTTPS verification; empty: the system's trusted roots")
+# The default is where the main job has the local stand-in server write its test authority
+# (tools/run_main_job.py), so the desktop build trusts it and nothing else without any setting.
+set(CA_BUNDLE_PATH "${CMAKE_BINARY_DIR}/stand-in-server/ca.pem" CACHE STRING
+    "CA bundle for HTTPS verification; empty: the system's trusted roots")
 set(PRODUCT_PAGE_URL "https://portal.example.com/plimbo-jp" CACHE STRING
     "The product page on the maker's portal")
 set(STORE_PAGE_URL "https://play.google.com/store/apps/details?id=com.velto.plimbo.jp" CACHE STRING

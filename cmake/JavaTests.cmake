@@ -40,10 +40,19 @@ endfunction()
 
 # A scenario run of the desktop host against `library`, checked against `expected`, in a
 # working folder of its own (the game writes its settings file into the working directory).
+# MAIN_JOB runs it as the main job does: the local stand-in game server on the port of the
+# build's server address, trusted through the build's CA bundle setting, for the length of
+# the run (tools/run_main_job.py); the requests it received close the trace.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 function(add_host_scenario_test name label library scenario expected exit_code)
-  cmake_parse_arguments(PARSE_ARGV 6 arg "" "ASSETS" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 6 arg "MAIN_JOB" "ASSETS" "ENVIRONMENT")
   set(run_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_run)
+  set(main_job_options "")
+  if(arg_MAIN_JOB)
+    set(main_job_options --base-url ${GAME_SERVER_BASE_URL} --ca-bundle ${CA_BUNDLE_PATH}
+                         --api-user ${GAME_SERVER_API_USER})
+    list(APPEND arg_ENVIRONMENT "STAND_IN_API_PASS=${GAME_SERVER_API_PASSWORD}")
+  endif()
   file(MAKE_DIRECTORY ${run_dir})
   add_test(NAME ${name}
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/platform/java/run_scenario.py
@@ -56,7 +65,11 @@ function(add_host_scenario_test name label library scenario expected exit_code)
                    --expected-exit ${exit_code}
                    --trace ${run_dir}/${name}.trace
                    --preload=${JAVA_TEST_PRELOAD}
+                   ${main_job_options}
            WORKING_DIRECTORY ${run_dir})
   set_tests_properties(${name} PROPERTIES LABELS ${label}
                        ENVIRONMENT "${JAVA_TEST_ASAN_OPTIONS};${arg_ENVIRONMENT}")
+  if(arg_MAIN_JOB)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK stand_in_server_port)
+  endif()
 endfunction()

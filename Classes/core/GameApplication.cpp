@@ -1,12 +1,15 @@
 #include "core/GameApplication.h"
 
+#include "BuildSettings.h"
 #include "core/AndroidBridge.h"
 #include "core/GameAnalytics.h"
+#include "core/HorizontalButtonsAlert.h"
 #include "core/KeyPadDelegate.h"
 #include "core/Localization.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "crossgame/CrossGameNetwork.h"
+#include "engine/base/Array.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/network/HttpClient.h"
@@ -14,11 +17,14 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/scene/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "engine/base/String.h"
 #include "engine/scene/View.h"
 #include "game/DirectGameStart.h"
 #include "game/GameLayer.h"
 #include "game/PauseLayer.h"
 #include "home/CompanyLogoLayer.h"
+#include "home/LoginBonusLayer.h"
+#include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 
 namespace {
@@ -137,4 +143,77 @@ void GameApplication::resumeGameWithInfo(const char* userId) {
     JSONManager* request = JSONManager::create();
     request->setDelegate(this);
     request->resumeGameWithInfo(userId);
+}
+
+// --- the resume answer ---
+
+void GameApplication::jsonManagerDidParseResumeGameWithDict(engine::Dictionary* answer, JSONManager*,
+                                                            engine::String* message) {
+    if (message || !answer) return;
+    UserInfo* profile = UserInfo::sharedInfo();
+    profile->setWeeklyCountDownMinute(AnswerFields::intValue(answer, "countdown"));
+    profile->setLatestAppVersion(AnswerFields::textValue(answer, "version"));
+    isUpdateAllowed_ = AnswerFields::intValue(answer, "popup") == 1;
+    dailyBonus_ = DailyBonus::fromAnswer(answer, dailyBonus_);
+    if (dailyBonus_.isDue()) {
+        creditOnDevice(dailyBonus_);
+        engine::NotificationCenter::getInstance()->postNotification(kResumeGameDidGetBonus);
+        delayForPopBonus();
+    } else if (profile->shouldPopAppUpdateAlert() && isUpdateAllowed_) {
+        popAppUpdateAlert();
+    }
+}
+
+// The server has added the reward to its totals but sends none back here, and the device
+// uploads its own totals later: without this the next upload would take the reward away.
+void GameApplication::creditOnDevice(const DailyBonus& bonus) {
+    UserInfo* profile = UserInfo::sharedInfo();
+    if (bonus.coinsGranted() > 0) profile->setCredit(profile->getCredit() + bonus.coinsGranted());
+    if (bonus.gemsGranted() > 0) profile->setDiamond(profile->getDiamond() + bonus.gemsGranted());
+}
+
+// The next return to the foreground asks again.
+void GameApplication::jsonManagerDidFail(JSONManager*, const char*) {}
+
+void GameApplication::delayForPopBonus() {
+    engine::Node* screen = currentScreen();
+    // Two quick returns may both bring a bonus: one popup is enough.
+    if (!screen || screen->getChildByTag(kTagLoginBonus)) return;
+    LoginBonusLayer* popup =
+        LoginBonusLayer::create(dailyBonus_.day, dailyBonus_.rewardType, dailyBonus_.amount);
+    if (!popup) return;
+    popup->setPosition(0, 0);
+    popup->setDelegate(this);
+    screen->addChild(popup, kZOrderPopup, kTagLoginBonus);
+}
+
+void GameApplication::loginBonusLayerDidClickClose() {
+    if (engine::Node* screen = currentScreen()) screen->removeChildByTag(kTagLoginBonus, true);
+    if (UserInfo::sharedInfo()->shouldPopAppUpdateAlert() && isUpdateAllowed_) popAppUpdateAlert();
+}
+
+void GameApplication::popAppUpdateAlert() {
+    engine::Node* screen = currentScreen();
+    if (!screen) return;
+    const auto& children = screen->getChildren();
+    if (!children.empty() && dynamic_cast<HorizontalButtonsAlert*>(children.back())) return;
+    engine::Array* captions = engine::Array::create();
+    captions->addObject(engine::String::create(getStringWithKey("SKIP")));
+    captions->addObject(engine::String::create(getStringWithKey("UPDATE")));
+    HorizontalButtonsAlert* alert = HorizontalButtonsAlert::create(captions);
+    if (!alert) return;
+    alert->setDelegate(this);
+    alert->setTitleText(getStringWithKey("UPDATE"));
+    alert->setContentText(getStringWithKey("ALERT_NEW_VERSION_FOUND"));
+    alert->setPosition(0, 0);
+    screen->addChild(alert, kZOrderPopup);
+}
+
+void GameApplication::baseAlertLayerDidClickClose(BaseAlertLayer* alert) {
+    if (alert) alert->removeFromParentAndCleanup(true);
+}
+
+void GameApplication::horizontalButtonsAlertDidClickButton(engine::Node* button, BaseAlertLayer* alert) {
+    if (alert) alert->removeFromParentAndCleanup(true);
+    if (button && button->getTag() == kTagUpdateButton) AndroidBridge::openURLWithAddressStr(build_settings::kProductPageUrl);
 }

@@ -2,6 +2,7 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "engine/scene/Application.h"
+#include "home/DailyBonus.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "server/JSONManagerDelegate.h"
 
@@ -19,6 +20,11 @@ public:
     static constexpr const char* kShouldKillAndroidAppKey = "shouldKillAndroidApp";
     static constexpr const char* kAppDidEnterBackground = "appdidenterbackground";
     static constexpr const char* kAppDidBecomeActive = "appdidbecomeactive";
+    static constexpr const char* kResumeGameDidGetBonus = "resumegamedidgetbonus";
+    // The resume answer's bonus popup on the current screen; the back key leaves it alone.
+    static constexpr int kTagLoginBonus = 20000;
+    static constexpr int kZOrderPopup = 10000;
+    static constexpr int kTagUpdateButton = 101;
     static constexpr const char* kBackgroundMusic = "lumora_sfx_set3.m4a";
     static constexpr float kDesignWidth = 640;
     static constexpr float kDesignHeight = 960;
@@ -30,8 +36,19 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    // The daily-bonus popup's close belongs with the resume answer, which is not handled yet.
-    void loginBonusLayerDidClickClose() override {}
+    // --- the resume answer: the weekly count-down, the latest version, the daily bonus and
+    // the update prompt, shown on whatever screen is current ---
+    void jsonManagerDidParseResumeGameWithDict(engine::Dictionary* answer, JSONManager* request,
+                                               engine::String* message) override;
+    void jsonManagerDidFail(JSONManager* request, const char* code) override;
+    void delayForPopBonus();
+    void loginBonusLayerDidClickClose() override;
+    void popAppUpdateAlert();
+    void baseAlertLayerDidClickClose(BaseAlertLayer* alert) override;
+    void horizontalButtonsAlertDidClickButton(engine::Node* button, BaseAlertLayer* alert) override;
+
+    const DailyBonus& getDailyBonus() const { return dailyBonus_; }
+    bool isUpdateAllowed() const { return isUpdateAllowed_; }
 
     void enterForegroundAction();
 
@@ -44,4 +61,8 @@ private:
     void setUpScreenGeometry();
     void runFirstScene();
     void restartMusicIfWanted();
+    static void creditOnDevice(const DailyBonus& bonus);
+
+    DailyBonus dailyBonus_;
+    bool isUpdateAllowed_ = false;
 };

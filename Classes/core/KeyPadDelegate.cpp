@@ -18,7 +18,8 @@ engine::Node* KeyPadDelegate::currentScreen() {
 
 void KeyPadDelegate::keyBackClicked() {
     engine::Node* screen = currentScreen();
-    if (!screen || screen->getChildByTag(kTagBackKeyAlert)) return;
+    if (!screen || screen->getChildByTag(kTagBackKeyAlert) || screen->getChildByTag(GameApplication::kTagLoginBonus))
+        return;
     showBackKeyAlertOn(screen);
 }
 

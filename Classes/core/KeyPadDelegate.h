@@ -11,9 +11,9 @@
 // One instance lives for the process, held by the director's key-pad dispatcher.
 class KeyPadDelegate : public engine::KeypadDelegate, public engine::Node, public BaseAlertLayerDelegate {
 public:
-    // The tag of the question on the current screen (shared with the daily-bonus popup:
-    // either one keeps the key from asking again).
-    static constexpr int kTagBackKeyAlert = 20000;
+    // The tag of the question on the current screen. The daily-bonus popup has a tag of its
+    // own, so closing one never removes the other; while either is up the key does nothing.
+    static constexpr int kTagBackKeyAlert = 20001;
     static constexpr int kZOrderBackKeyAlert = 10001;
     static constexpr int kTagNoButton = 100;
     static constexpr int kTagYesButton = 101;

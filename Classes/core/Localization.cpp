@@ -1,11 +1,26 @@
 #include "core/Localization.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
+
+std::string formatArguments(const char* format, va_list args) {
+    va_list measuring;
+    va_copy(measuring, args);
+    int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(&text[0], text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 const char* const kLanguageKey = "KEY_DEFAULT_LANGUAGE";
 
@@ -107,6 +122,39 @@ const char* getStringWithKey(const char* key) {
     if (table().empty()) loadTable();
     auto it = table().find(key);
     return it == table().end() ? key : it->second.c_str();
+}
+
+bool formatConversionsMatch(const char* format, const char* conversions) {
+    if (!format || !conversions) return false;
+    const char* expected = conversions;
+    for (const char* c = format; *c; ++c) {
+        if (*c != '%') continue;
+        ++c;
+        if (*c == '%') continue;
+        while (*c && std::strchr("-+ #0", *c)) ++c;
+        while (*c >= '0' && *c <= '9') ++c;
+        if (*c == '.') {
+            ++c;
+            while (*c >= '0' && *c <= '9') ++c;
+        }
+        if (!*c || !std::strchr("diouxXcsfeEgG", *c)) return false;
+        char conversion = *c == 'i' ? 'd' : *c;
+        if (*expected != conversion) return false;
+        ++expected;
+    }
+    return *expected == '\0';
+}
+
+std::string formatStringWithKey(const char* key, const char* conversions, ...) {
+    if (!key) return std::string();
+    const char* format = getStringWithKey(key);
+    if (!formatConversionsMatch(format, conversions)) format = key;
+    if (!formatConversionsMatch(format, conversions)) return key;
+    va_list args;
+    va_start(args, conversions);
+    std::string text = formatArguments(format, args);
+    va_end(args);
+    return text;
 }
 
 void parseLocalizationEntries(const std::string& content, std::map<std::string, std::string>& entries) {

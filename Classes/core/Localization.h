@@ -20,6 +20,14 @@ const char* getRequestLanguage();
 // The localised text for `key`, or `key` itself when the table lacks it. The table is
 // loaded from the current language's file on the first lookup that finds entries.
 const char* getStringWithKey(const char* key);
+// The localised text of `key` used as a printf format for the arguments that follow, whose
+// conversions `conversions` spells in order (one letter each, "sd" for a text then an int).
+// A translation whose conversions differ would read arguments that are not there, so then
+// the key itself is the format; a key that differs too is returned as it stands.
+std::string formatStringWithKey(const char* key, const char* conversions, ...);
+// True when the format's conversions are exactly `conversions` in order: flags, width and
+// precision are allowed, "%%" is a plain percent sign, '*', '$' and length modifiers are not.
+bool formatConversionsMatch(const char* format, const char* conversions);
 
 // The file that holds the texts of a stored language value.
 const char* localizationFileForLanguage(int language);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CustomMenuItemSprite.h"
+#include "core/GameApplication.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/KeyPadDelegate.h"
 #include "core/UiKitFixture.h"
@@ -84,7 +85,7 @@ TEST_F(BackKeyTest, OneQuestionOnlyHoweverOftenBackIsPressed) {
 }
 
 TEST_F(BackKeyTest, BackIsIgnoredWhileTheScreenHoldsTheDailyBonusPopup) {
-    screen->addChild(Layer::create(), 10000, KeyPadDelegate::kTagBackKeyAlert);
+    screen->addChild(Layer::create(), 10000, GameApplication::kTagLoginBonus);
     injectBackKey();
     EXPECT_EQ(questionsOnScreen(), 0);
     EXPECT_EQ(screen->getChildrenCount(), 1u);

@@ -14,16 +14,26 @@ def main():
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--expected-exit", type=int, required=True)
     parser.add_argument("--preload", default="")
+    for name in ("base-url", "ca-bundle", "api-user"):
+        parser.add_argument("--" + name)
     args = parser.parse_args()
 
     environment = dict(os.environ)
-    if args.preload:
-        environment["LD_PRELOAD"] = args.preload
     if os.path.exists(args.trace):
         os.remove(args.trace)
-    command = [args.java, "-Xcheck:jni", "-Xmx256m", "-cp", args.jar, "org.gameengine.host.DesktopHost",
-               "--lib", args.library, "--assets", args.assets, "--size", "640x960",
-               "--scenario", args.scenario, "--trace", args.trace]
+    if args.base_url:
+        main_job = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
+                                "run_main_job.py")
+        command = [sys.executable, os.path.normpath(main_job), "--java", args.java, "--java-option=-Xcheck:jni",
+                   "--jar", args.jar, "--library", args.library, "--assets", args.assets,
+                   "--scenario", args.scenario, "--trace", args.trace, "--preload=" + args.preload,
+                   "--base-url", args.base_url, "--ca-bundle", args.ca_bundle, "--api-user", args.api_user]
+    else:
+        if args.preload:
+            environment["LD_PRELOAD"] = args.preload
+        command = [args.java, "-Xcheck:jni", "-Xmx256m", "-cp", args.jar, "org.gameengine.host.DesktopHost",
+                   "--lib", args.library, "--assets", args.assets, "--size", "640x960",
+                   "--scenario", args.scenario, "--trace", args.trace]
     run = subprocess.run(command, env=environment, capture_output=True, text=True, timeout=240)
 
     trace = ""

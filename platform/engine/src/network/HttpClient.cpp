@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 #include "engine/scene/Director.h"
@@ -21,6 +22,14 @@ namespace {
 
 void releaseAll(const std::vector<HttpRequest*>& requests) {
     for (HttpRequest* request : requests) request->release();
+}
+
+// The build names the roots to trust, so that a desktop build reaches the local stand-in
+// server with its test authority without any set-up at run time.
+HttpTransfer::Settings defaultSettings() {
+    HttpTransfer::Settings settings;
+    settings.caBundlePath = build_settings::kCaBundlePath;
+    return settings;
 }
 
 }  // namespace
@@ -104,7 +113,7 @@ HttpClient* HttpClient::getInstance() {
     return &client;
 }
 
-HttpClient::Impl::Impl(HttpClient* owner) : owner_(owner) {
+HttpClient::Impl::Impl(HttpClient* owner) : settings_(defaultSettings()), owner_(owner) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     // The director is built first, so it outlives the client at exit: the worker can
     // still hand work to it while the destructor shuts down.
@@ -232,7 +241,7 @@ void HttpClient::Impl::shutdown() {
 void HttpClient::Impl::reset() {
     shutdown();
     std::lock_guard<std::mutex> lock(mutex_);
-    settings_ = HttpTransfer::Settings();
+    settings_ = defaultSettings();
 }
 
 void HttpClient::Impl::startWorkerIfNeeded() {

@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 
 #include <cmath>
+#include <string>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -122,6 +125,43 @@ CURLcode runToCompletion(CURLM* multi, CURL* easy, const std::atomic<bool>& abor
     return result;
 }
 
+bool isTlsRefusal(CURLcode code) {
+    switch (code) {
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Scheme, host and port only: a path or query may carry what the log must not show, and
+// so may credentials written into the address.
+std::string originOf(const std::string& url) {
+    std::size_t start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    std::size_t end = url.find_first_of("/?#", start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    return url.substr(0, start) + authority;
+}
+
+// Without this line a refused handshake looks like any failed request to the player and to
+// whoever reads the log; the reason says which roots to fix.
+void logTlsRefusal(const std::string& url, const HttpTransfer::Settings& settings, const std::string& reason) {
+    const std::string roots = settings.caBundlePath.empty() ? "the system's trusted roots" : settings.caBundlePath;
+    engine::log("HttpClient: TLS connection to %s refused (trusting %s): %s", originOf(url).c_str(), roots.c_str(),
+                reason.c_str());
+}
+
 }  // namespace
 
 HttpTransfer::Order HttpTransfer::Order::from(const HttpRequest& request) {
@@ -185,6 +225,7 @@ HttpTransfer::Outcome HttpTransfer::perform(const Order& order, const Settings& 
             outcome.errorText = "transfer aborted";
         } else {
             outcome.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+            if (isTlsRefusal(code)) logTlsRefusal(order.url, settings, outcome.errorText);
         }
     } else if (outcome.statusCode != 200) {
         outcome.errorText = "HTTP status " + std::to_string(outcome.statusCode);

@@ -12,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "LocalHttpsServer.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
+#include "engine/base/Log.h"
 #include "support/EngineFixture.h"
 
 using engine::HttpClient;
@@ -249,6 +251,27 @@ TEST_F(HttpClientTest, WithoutTheTestAuthorityTheServerIsNotTrusted) {
         EXPECT_EQ(answers_[0].status, HttpResponse::kNoStatus);
         EXPECT_NE(answers_[0].error, "");
     }
+}
+
+TEST_F(HttpClientTest, ARefusedHandshakeLogsWhereAndWhyButNoPathOrCredentials) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    const std::string bundle = server().caBundlePath() + ".missing";
+    client()->setCABundlePath(bundle);
+    std::string url = server().url("/ok?api_pass=Secret12");
+    url.insert(url.find("://") + 3, "user:Secret12@");
+    HttpRequest* request = makeRequest(url, "refused", HttpRequest::Method::Post);
+    const std::string body = "api_pass=Secret12";
+    request->setBody(body.data(), body.size());
+    client()->send(request);
+    ASSERT_TRUE(pumpUntilAnswers(1));
+    engine::setLogSink({});
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("TLS connection to " + server().url("") + " refused"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(bundle), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("Secret12"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("/ok"), std::string::npos) << lines[0];
 }
 
 TEST_F(HttpClientTest, AConnectionKeptFromATrustedTransferIsNotTrustedAfterTheRootsChange) {
@@ -488,7 +511,7 @@ TEST_F(HttpClientTest, ResettingTheDirectorDropsAnswersAndSettings) {
     EXPECT_EQ(client()->getPendingCount(), 0u);
     EXPECT_EQ(client()->getTimeoutForConnect(), 30);
     EXPECT_EQ(client()->getTimeoutForRead(), 60);
-    EXPECT_EQ(client()->getCABundlePath(), "");
+    EXPECT_EQ(client()->getCABundlePath(), build_settings::kCaBundlePath);
 }
 
 TEST_F(HttpClientTest, ACallbackThatResetsDropsTheAnswersQueuedBehindIt) {

@@ -41,7 +41,8 @@ public:
     // Limits the whole transfer, connection included; 60 s unless set.
     void setTimeoutForRead(double seconds);
     double getTimeoutForRead() const;
-    // The file of trusted root certificates; empty uses the TLS library's default. The
+    // The file of trusted root certificates; empty uses the TLS library's default. Unless
+    // set, the build setting CA_BUNDLE_PATH (also after reset()). The
     // certificate chain and the host name are verified on every transfer, whatever is set.
     void setCABundlePath(std::string path);
     std::string getCABundlePath() const;

@@ -1,0 +1,134 @@
+#include "core/PlatformCallbacks.h"
+
+#include "core/UserInfo.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/scene/Director.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/base/String.h"
+#include "home/MainLayer.h"
+
+namespace {
+
+using Event = PlatformCallbacks::Event;
+
+// One screen class that handles an event, and its handler. A subclass counts as its base.
+struct Route {
+    bool (*handles)(engine::Node* screen);
+    void (*run)(engine::Node* screen);
+};
+
+template <class Screen, void (Screen::*Handler)()>
+Route routeTo() {
+    return {[](engine::Node* screen) { return dynamic_cast<Screen*>(screen) != nullptr; },
+            [](engine::Node* screen) { (static_cast<Screen*>(screen)->*Handler)(); }};
+}
+
+// The screens that handle each event, tested in this order. The rankings and the settings
+// screen join the login rows, the gem and coin shops the store rows and the invitation list
+// the wall-post rows when those screens are part of the app; until then those reports reach
+// no screen.
+const std::vector<Route>& routesOf(Event event) {
+    static const std::vector<Route> loginSucceeded = {routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>()};
+    static const std::vector<Route> loggedOut = {routeTo<MainLayer, &MainLayer::facebookDidLogoutCallback>()};
+    static const std::vector<Route> loginFailed = {routeTo<MainLayer, &MainLayer::facebookDidLoginFailCallback>()};
+    static const std::vector<Route> none;
+    switch (event) {
+        case Event::LoginSucceeded:
+            return loginSucceeded;
+        case Event::LoggedOut:
+            return loggedOut;
+        case Event::LoginFailed:
+            return loginFailed;
+        case Event::PriceListArrived:
+        case Event::PurchaseSucceeded:
+        case Event::PurchaseFailed:
+        case Event::BillingSetUpFailed:
+        case Event::WallPostSent:
+        case Event::WallPostFailed:
+        case Event::WallPostCancelled:
+            return none;
+    }
+    return none;
+}
+
+}  // namespace
+
+engine::Node* PlatformCallbacks::currentScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return scene->getChildren().front();
+}
+
+bool PlatformCallbacks::runOnCurrentScreen(Event event) {
+    engine::Node* screen = currentScreen();
+    if (!screen) return false;
+    for (const Route& route : routesOf(event)) {
+        if (!route.handles(screen)) continue;
+        auto run = route.run;
+        // The action belongs to the screen: a screen that leaves first takes the call with it.
+        screen->runAction(engine::Sequence::create({engine::CallFunc::create([screen, run] { run(screen); })}));
+        return true;
+    }
+    return false;
+}
+
+void PlatformCallbacks::loginSuccessWithInfo(const std::string& token, const std::string& userName,
+                                             const std::string& userId, const std::string& expiryDate) {
+    engine::log("Login success with info");
+    engine::Dictionary* session = UserInfo::sharedInfo()->getFacebookUserInfo();
+    session->setObject(engine::String::create(token), "token");
+    session->setObject(engine::String::create(userName), "username");
+    session->setObject(engine::String::create(userId), "userid");
+    session->setObject(engine::String::create(expiryDate), "expirydate");
+    runOnCurrentScreen(Event::LoginSucceeded);
+}
+
+void PlatformCallbacks::facebookDidLoginFailed() {
+    engine::log("Facebook did log in failed");
+    runOnCurrentScreen(Event::LoginFailed);
+}
+
+void PlatformCallbacks::facebookDidLogoutSuccess() {
+    engine::log("Facebook did log out");
+    runOnCurrentScreen(Event::LoggedOut);
+}
+
+void PlatformCallbacks::getPurchaseListSuccessWithInfo(const std::vector<std::string>& prices) {
+    UserInfo* profile = UserInfo::sharedInfo();
+    profile->removeAndroidPriceList();
+    for (const std::string& price : prices) {
+        engine::log("%s", price.c_str());
+        profile->getAndroidPriceListArray()->addObject(engine::String::create(price));
+    }
+    runOnCurrentScreen(Event::PriceListArrived);
+}
+
+void PlatformCallbacks::inAppPurchaseDidSuccess() {
+    engine::log("In app purchase did Success");
+    runOnCurrentScreen(Event::PurchaseSucceeded);
+}
+
+void PlatformCallbacks::inAppPurchaseDidFail() {
+    engine::log("In app purchase did fail");
+    runOnCurrentScreen(Event::PurchaseFailed);
+}
+
+void PlatformCallbacks::androidInAppBillingFailedSetup() { runOnCurrentScreen(Event::BillingSetUpFailed); }
+
+void PlatformCallbacks::postToFacebookWallDidSuccess() {
+    engine::log("post Facebook Wall success");
+    runOnCurrentScreen(Event::WallPostSent);
+}
+
+void PlatformCallbacks::postToFacebookWallDidFail() {
+    engine::log("post Facebook Wall fail");
+    runOnCurrentScreen(Event::WallPostFailed);
+}
+
+void PlatformCallbacks::postToFacebookWallDidCancel() {
+    engine::log("post Facebook Wall cancel");
+    runOnCurrentScreen(Event::WallPostCancelled);
+}

@@ -22,6 +22,7 @@
 #include "game/DirectGameStart.h"
 #include "game/GameLayer.h"
 #include "game/PauseLayer.h"
+#include "shop/PurchaseLedger.h"
 #include "home/CompanyLogoLayer.h"
 #include "home/LoginBonusLayer.h"
 #include "server/AnswerFields.h"
@@ -68,6 +69,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     setUpScreenGeometry();
     ShareManager::sharedInstance()->publishInstall();
     runFirstScene();
+    // A store purchase that the game server had not answered when the app last ran.
+    PurchaseLedger::sharedLedger()->sendPendingRecord();
     return true;
 }
 
@@ -127,6 +130,8 @@ void GameApplication::enterForegroundAction() {
     } else if (!isCompanyLogoScreen(screen) && !isLoadingScreen(screen)) {
         resumeGameWithInfo(UserInfo::sharedInfo()->getUserID());
     }
+    // After the queue was trimmed, which may have dropped a purchase record still waiting.
+    PurchaseLedger::sharedLedger()->sendPendingRecord();
     if (!screenKeepsMusicOff(screen)) restartMusicIfWanted();
     engine::NotificationCenter::getInstance()->postNotification(kAppDidBecomeActive);
 }

@@ -9,6 +9,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/base/String.h"
 #include "home/MainLayer.h"
+#include "shop/BuyDiamondLayer.h"
+#include "shop/ProductPriceAsks.h"
+#include "shop/PurchaseLedger.h"
 
 namespace {
 
@@ -27,13 +30,20 @@ Route routeTo() {
 }
 
 // The screens that handle each event, tested in this order. The rankings and the settings
-// screen join the login rows, the gem and coin shops the store rows and the invitation list
-// the wall-post rows when those screens are part of the app; until then those reports reach
-// no screen.
+// screen join the login rows and the invitation list the wall-post rows when those screens
+// are part of the app; until then those reports reach no screen. The coin shop is a gem
+// shop: the store rows reach it too, and its own overrides run.
 const std::vector<Route>& routesOf(Event event) {
     static const std::vector<Route> loginSucceeded = {routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>()};
     static const std::vector<Route> loggedOut = {routeTo<MainLayer, &MainLayer::facebookDidLogoutCallback>()};
     static const std::vector<Route> loginFailed = {routeTo<MainLayer, &MainLayer::facebookDidLoginFailCallback>()};
+    static const std::vector<Route> prices = {
+        routeTo<BuyDiamondLayer, &BuyDiamondLayer::androidBillingDidGetProductList>()};
+    static const std::vector<Route> purchaseSucceeded = {
+        routeTo<BuyDiamondLayer, &BuyDiamondLayer::inAppPurchaseDidSuccess>()};
+    static const std::vector<Route> purchaseFailed = {routeTo<BuyDiamondLayer, &BuyDiamondLayer::inAppPurchaseDidFail>()};
+    static const std::vector<Route> billingSetUpFailed = {
+        routeTo<BuyDiamondLayer, &BuyDiamondLayer::androidInAppBillingFailedSetup>()};
     static const std::vector<Route> none;
     switch (event) {
         case Event::LoginSucceeded:
@@ -43,9 +53,13 @@ const std::vector<Route>& routesOf(Event event) {
         case Event::LoginFailed:
             return loginFailed;
         case Event::PriceListArrived:
+            return prices;
         case Event::PurchaseSucceeded:
+            return purchaseSucceeded;
         case Event::PurchaseFailed:
+            return purchaseFailed;
         case Event::BillingSetUpFailed:
+            return billingSetUpFailed;
         case Event::WallPostSent:
         case Event::WallPostFailed:
         case Event::WallPostCancelled:
@@ -103,16 +117,20 @@ void PlatformCallbacks::getPurchaseListSuccessWithInfo(const std::vector<std::st
         engine::log("%s", price.c_str());
         profile->getAndroidPriceListArray()->addObject(engine::String::create(price));
     }
+    ProductPriceAsks::sharedAsks()->answered(prices.size());
     runOnCurrentScreen(Event::PriceListArrived);
 }
 
 void PlatformCallbacks::inAppPurchaseDidSuccess() {
     engine::log("In app purchase did Success");
+    // The money is taken: the purchase is kept and recorded whichever screen is current.
+    PurchaseLedger::sharedLedger()->storeDidCompletePurchase();
     runOnCurrentScreen(Event::PurchaseSucceeded);
 }
 
 void PlatformCallbacks::inAppPurchaseDidFail() {
     engine::log("In app purchase did fail");
+    PurchaseLedger::sharedLedger()->purchaseDidNotComplete();
     runOnCurrentScreen(Event::PurchaseFailed);
 }
 

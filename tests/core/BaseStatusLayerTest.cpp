@@ -12,6 +12,8 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/NotificationCenter.h"
 #include "server/ImageConnection.h"
+#include "shop/BuyCreditLayer.h"
+#include "shop/BuyHeartLayer.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
@@ -24,12 +26,19 @@ class BaseStatusLayerTest : public status_testing::StatusFrameFixture {
 protected:
     static void post(const char* name) { NotificationCenter::getInstance()->postNotification(name); }
 
-    // The stand-in screen the running scene shows after the 0-s fade, or null.
-    static StandInScreen* shownStandIn() {
+    // The class and push-from value of the screen the running scene shows after the 0-s
+    // fade, as "BuyHeartLayer 4"; empty for any other screen.
+    static std::string shownScreen() {
         step(3);
         Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) return nullptr;
-        return dynamic_cast<StandInScreen*>(running->getChildren().front());
+        if (!running || running->getChildren().empty()) return "";
+        Node* screen = running->getChildren().front();
+        if (auto* coins = dynamic_cast<BuyCreditLayer*>(screen)) return "BuyCreditLayer " + std::to_string(coins->getPushFrom());
+        if (auto* gems = dynamic_cast<BuyDiamondLayer*>(screen)) return "BuyDiamondLayer " + std::to_string(gems->getPushFrom());
+        if (auto* hearts = dynamic_cast<BuyHeartLayer*>(screen)) return "BuyHeartLayer " + std::to_string(hearts->getPushFrom());
+        if (auto* standIn = dynamic_cast<StandInScreen*>(screen))
+            return standIn->getName() + " " + std::to_string(standIn->getPushFrom());
+        return "";
     }
 
 
@@ -239,10 +248,7 @@ TEST_F(BaseStatusLayerTest, BarButtonsOpenTheirScreensWithTheValueOfTheScreenKin
             cacheLists();
             KindScreen* frame = show(KindScreen::create(c.kind));
             (frame->*b.press)();
-            StandInScreen* opened = shownStandIn();
-            ASSERT_NE(opened, nullptr);
-            EXPECT_EQ(opened->getName(), b.screen);
-            EXPECT_EQ(opened->getPushFrom(), c.*b.value);
+            EXPECT_EQ(shownScreen(), std::string(b.screen) + " " + std::to_string(c.*b.value));
         }
     }
 }
@@ -256,10 +262,7 @@ TEST_F(BaseStatusLayerTest, AddHeartLogsItsEventAndAKindOutsideTheTableOpensNoth
     std::vector<analytics::AnalyticsRecord> expected = {
         {"logEvent", "Click_Rate", {{"Section", "Add_Life_Button"}}}};
     EXPECT_EQ(analytics::AnalyticsClient::shared().history(), expected);
-    StandInScreen* opened = shownStandIn();
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->getName(), "BuyHeartLayer");
-    EXPECT_EQ(opened->getPushFrom(), 4);
+    EXPECT_EQ(shownScreen(), "BuyHeartLayer 4");
 
     KindScreen* odd = show(KindScreen::create(9));
     odd->creditDiamondBarDidClickAddDiamond();

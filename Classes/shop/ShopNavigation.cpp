@@ -1,0 +1,92 @@
+#include "shop/ShopNavigation.h"
+
+#include "core/StandInScreen.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "shop/BuyCreditLayer.h"
+#include "shop/BuyDiamondLayer.h"
+#include "shop/BuyHeartLayer.h"
+#include "social/GetFriendLayer.h"
+
+using namespace engine;
+
+namespace {
+
+Scene* sceneHolding(Node* screen) {
+    if (!screen) return nullptr;
+    Scene* scene = Scene::create();
+    scene->addChild(screen);
+    return scene;
+}
+
+void replaceWithoutTransition(Node* screen) {
+    if (Scene* scene = sceneHolding(screen)) Director::getInstance()->replaceScene(scene);
+}
+
+void replaceThroughFade(Node* screen) {
+    if (Scene* scene = sceneHolding(screen)) Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
+}
+
+// The item selection, the world ranking and the list for asking friends for hearts are
+// not part of the app yet: a screen that names itself stands in for each.
+Node* itemSelection() { return StandInScreen::create("BuyItemLayer", 0); }
+Node* worldRanking() { return StandInScreen::create("WorldRankListLayer", 0); }
+
+}  // namespace
+
+ShopNavigation::Target ShopNavigation::backTargetOf(PushFromLayer pushFrom) {
+    switch (pushFrom) {
+        case kPushFromBuyHeartLayer:
+            return Target::HeartShop;
+        case kPushFromBuyItemLayer:
+            return Target::ItemSelection;
+        case kPushFromContinueLayer:
+            return Target::PopScene;
+        case kPushFromWorldRankListLayer:
+            return Target::WorldRanking;
+        default:
+            return Target::FriendsRanking;
+    }
+}
+
+ShopNavigation::Target ShopNavigation::backTargetOf(BuyHeartLayerPushFromLayer pushFrom) {
+    switch (pushFrom) {
+        case kBuyHeartPushFromBuyItemLayer:
+            return Target::ItemSelection;
+        case kBuyHeartPushFromWorldRankListLayer:
+            return Target::WorldRanking;
+        default:
+            return Target::FriendsRanking;
+    }
+}
+
+void ShopNavigation::goBackTo(Target target) {
+    switch (target) {
+        case Target::PopScene:
+            Director::getInstance()->popScene();
+            return;
+        case Target::HeartShop:
+            replaceWithoutTransition(BuyHeartLayer::create(kBuyHeartPushFromGetFriendLayer));
+            return;
+        case Target::ItemSelection:
+            replaceWithoutTransition(itemSelection());
+            return;
+        case Target::WorldRanking:
+            replaceWithoutTransition(worldRanking());
+            return;
+        case Target::FriendsRanking:
+            replaceWithoutTransition(GetFriendLayer::create(true, true));
+            return;
+    }
+}
+
+void ShopNavigation::openGemShop(PushFromLayer pushFrom) { replaceThroughFade(BuyDiamondLayer::create(pushFrom)); }
+
+void ShopNavigation::openCoinShop(PushFromLayer pushFrom) { replaceThroughFade(BuyCreditLayer::create(pushFrom)); }
+
+void ShopNavigation::openHeartShop(BuyHeartLayerPushFromLayer pushFrom) {
+    replaceThroughFade(BuyHeartLayer::create(pushFrom));
+}
+
+void ShopNavigation::openAskFriendHeart() { replaceThroughFade(StandInScreen::create("AskFriendHeartLayer", 0)); }

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShopFixture.h"
+#include "core/StandInScreen.h"
+#include "engine/pictures/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "server/AnswerFields.h"
+#include "shop/BuyCreditLayer.h"
+#include "shop/BuyHeartLayer.h"
+#include "social/GetFriendLayer.h"
+
+using namespace engine;
+using shop_testing::ShopFixture;
+
+namespace {
+
+const std::vector<std::string> kGemProducts = {"jp.velto.plimbo.gem10", "jp.velto.plimbo.gem55",
+                                               "jp.velto.plimbo.gem120"};
+const std::vector<std::string> kGemPrices = {"¥120", "¥480", "¥960"};
+const char* const kThankYou = "5 Thank You|Thank you for your purchase!|";
+
+class GemShopTest : public ShopFixture {
+protected:
+    BuyDiamondLayer* openGemShop(PushFromLayer pushFrom = kPushFromGetFriendLayer) {
+        return openShop(BuyDiamondLayer::create(pushFrom));
+    }
+    BuyDiamondLayer* openPricedGemShop() {
+        BuyDiamondLayer* shop = openGemShop();
+        deliverPrices(kGemPrices);
+        return shop;
+    }
+    // BUY on a row, and the store's report of a completed purchase, answered by the server.
+    bool buyAndComplete(BuyDiamondLayer* shop, int row) {
+        shop->onBuyClick(buyButton(shop, row));
+        PlatformCallbacks::inAppPurchaseDidSuccess();
+        return waitForAnswers();
+    }
+};
+
+TEST_F(GemShopTest, ListsTheGemPacksWithTheStorePricesOnceTheyCome) {
+    BuyDiamondLayer* shop = openGemShop();
+    EXPECT_EQ(static_cast<Label*>(shop->getBoard()->getChildByTag(BaseCommonBoardLayer::kTagTitle))->getString(),
+              "Gem Shop");
+    EXPECT_EQ(shop->getAskedProductIds(), kGemProducts);
+    EXPECT_TRUE(shop->getIndicator()->isAnimating());
+    EXPECT_EQ(rowTexts(shop), std::vector<std::string>{});
+
+    deliverPrices(kGemPrices);
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+    EXPECT_EQ(rowTexts(shop), (std::vector<std::string>{"X 10 - ¥120", "X 55 - ¥480", "X 120 - ¥960"}));
+    EXPECT_EQ(buyButton(shop, 2)->getTag(), 2);
+    EXPECT_TRUE(buttonsOn(shop));
+}
+
+TEST_F(GemShopTest, PricesShortOrLongOfTheRowsFillWhatTheyCan) {
+    struct Case {
+        std::vector<std::string> prices;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        // a list that fits no ask is no answer to this shop
+        {{"¥120", "¥480"}, {}},
+        {{"¥120", "¥480", "¥960", "¥1"}, {}},
+        {kGemPrices, {"X 10 - ¥120", "X 55 - ¥480", "X 120 - ¥960"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prices.size());
+        BuyDiamondLayer* shop = openGemShop();
+        deliverPrices(c.prices);
+        EXPECT_EQ(rowTexts(shop), c.rows);
+    }
+    // The rows a price list for more products than the rows, meant for this shop, cannot
+    // overrun; a row without its price shows the amount alone.
+    BuyDiamondLayer* shop = openGemShop();
+    UserInfo::sharedInfo()->getAndroidPriceListArray()->removeAllObjects();
+    UserInfo::sharedInfo()->getAndroidPriceListArray()->addObject(String::create("¥120"));
+    ProductPriceAsks::sharedAsks()->answered(3);
+    shop->androidBillingDidGetProductList();
+    EXPECT_EQ(rowTexts(shop), (std::vector<std::string>{"X 10 - ¥120", "X 55", "X 120"}));
+}
+
+TEST_F(GemShopTest, ThePricesOfTheOtherShopAreNotWrittenIntoItsRows) {
+    // The coin shop asked first; its prices arrive while the gem shop is current.
+    openShop(BuyCreditLayer::create(kPushFromGetFriendLayer));
+    BuyDiamondLayer* shop = openGemShop();
+    deliverPrices({"¥100", "¥500"});
+    EXPECT_EQ(rowTexts(shop), std::vector<std::string>{});
+    EXPECT_TRUE(shop->getIndicator()->isAnimating());
+    deliverPrices(kGemPrices);
+    EXPECT_EQ(rowTexts(shop).front(), "X 10 - ¥120");
+}
+
+TEST_F(GemShopTest, PricesThatComeAfterTheShopLeftBuildNoList) {
+    BuyDiamondLayer* shop = openGemShop();
+    shop->retain();
+    show(StandInScreen::create("Elsewhere", 0));
+    EXPECT_TRUE(shop->isExited());
+    PlatformCallbacks::getPurchaseListSuccessWithInfo(kGemPrices);
+    shop->androidBillingDidGetProductList();
+    EXPECT_EQ(rowTexts(shop), std::vector<std::string>{});
+    EXPECT_EQ(AnswerFields::textValue(shop->getKeptRows()->objectAtIndexAs<Dictionary>(1), "appleprice"),
+              std::string("¥480"));
+    shop->release();
+}
+
+TEST_F(GemShopTest, ACompletedPurchaseIsRecordedAndCreditedOnce) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    shop->onBuyClick(buyButton(shop, 1));
+    EXPECT_EQ(shop->getSelectedRow(), 1);
+    EXPECT_FALSE(buttonsOn(shop));
+    EXPECT_TRUE(ledger()->hasStartedPurchase());
+
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    EXPECT_TRUE(ledger()->hasPendingRecord());
+    step(2);
+    EXPECT_TRUE(shop->getIndicator()->isAnimating());
+    ASSERT_TRUE(waitForAnswers());
+
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{"2 75 1000"});
+    EXPECT_EQ(profile()->getDiamond(), 75);
+    EXPECT_EQ(profile()->getCredit(), kCoins);
+    ShopFixture::ServerPlayer player = serverPlayer();
+    EXPECT_EQ(player.gem, 75);
+    EXPECT_EQ(player.purchases, 1u);
+    EXPECT_FALSE(ledger()->hasPendingRecord());
+    EXPECT_FALSE(ledger()->hasStartedPurchase());
+    EXPECT_EQ(box(shop), kThankYou);
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+    EXPECT_FALSE(buttonsOn(shop));
+    closeBox(shop, shop);
+    EXPECT_TRUE(buttonsOn(shop));
+
+    // A second report of the same purchase has no started pack left to credit.
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(profile()->getDiamond(), 75);
+    EXPECT_EQ(recordsReceived().size(), 1u);
+}
+
+TEST_F(GemShopTest, ARefusedRecordShowsTheServersMessageAndCreditsNothing) {
+    for (int status : {0, -1, 2}) {
+        SCOPED_TRACE(status);
+        BuyDiamondLayer* shop = openPricedGemShop();
+        ASSERT_TRUE(server().fault("/buyPurchaseItem", "code", R"("code":)" + std::to_string(status) +
+                                                                   R"(,"message":"No such pack")"));
+        ASSERT_TRUE(buyAndComplete(shop, 0));
+        EXPECT_EQ(box(shop), "-1 Connection Error|No such pack|" + std::to_string(status));
+        EXPECT_EQ(profile()->getDiamond(), kGems);
+        // Refused is answered: it is not sent again.
+        EXPECT_FALSE(ledger()->hasPendingRecord());
+    }
+}
+
+TEST_F(GemShopTest, AFailedRecordIsKeptAndSentAgainOnTheNextShopEntry) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    ASSERT_TRUE(server().fault("/buyPurchaseItem", "status"));
+    ASSERT_TRUE(buyAndComplete(shop, 2));
+    EXPECT_EQ(box(shop), "4 Connection Error|A server error occurred. Please try again later.|2001");
+    EXPECT_EQ(profile()->getDiamond(), kGems);
+    EXPECT_TRUE(ledger()->hasPendingRecord());
+
+    BuyDiamondLayer* again = openGemShop();
+    EXPECT_EQ(recordsReceived(), (std::vector<std::string>{"3 140 1000", "3 140 1000"}));
+    EXPECT_EQ(profile()->getDiamond(), 140);
+    EXPECT_EQ(serverPlayer().gem, 140);
+    EXPECT_EQ(box(again), kThankYou);
+    EXPECT_FALSE(ledger()->hasPendingRecord());
+}
+
+TEST_F(GemShopTest, ASuccessAfterTheShopWasLeftCreditsThePackBeingBought) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    shop->onBuyClick(buyButton(shop, 2));
+    show(GetFriendLayer::create(true, true));
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{"3 140 1000"});
+    EXPECT_EQ(profile()->getDiamond(), 140);
+}
+
+TEST_F(GemShopTest, ARecordSurvivesARestartAndIsSentAtLaunch) {
+    struct Case {
+        const char* name;
+        const char* fields;  // the lost answer's fault; apply: the server took the record
+    };
+    const Case cases[] = {{"not taken", R"("apply":false)"}, {"taken, answer lost", R"("apply":true)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setServerPlayer(kGems, kCoins, 3);
+        profile()->setDiamond(kGems);
+        BuyDiamondLayer* shop = openPricedGemShop();
+        ASSERT_TRUE(server().fault("/buyPurchaseItem", "drop", c.fields));
+        ASSERT_TRUE(buyAndComplete(shop, 1));
+        EXPECT_TRUE(ledger()->hasPendingRecord());
+        show(StandInScreen::create("Elsewhere", 0));
+
+        restart();
+        EXPECT_TRUE(ledger()->hasPendingRecord());
+        ledger()->sendPendingRecord();
+        ASSERT_TRUE(waitForAnswers());
+        EXPECT_EQ(serverPlayer().gem, 75);
+        EXPECT_EQ(profile()->getDiamond(), 75);
+        EXPECT_FALSE(ledger()->hasPendingRecord());
+        ASSERT_TRUE(logIn());
+        server().control(R"({"op":"clear_log"})");
+    }
+}
+
+TEST_F(GemShopTest, ARestartBetweenTheStoreAndItsReportStillCreditsThePack) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    shop->onBuyClick(buyButton(shop, 0));
+    show(StandInScreen::create("Elsewhere", 0));
+    restart();
+    profile()->setUserID("10001");
+    profile()->setDiamond(kGems);
+    profile()->setCredit(kCoins);
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{"1 30 1000"});
+    EXPECT_EQ(profile()->getDiamond(), 30);
+}
+
+TEST_F(GemShopTest, TwoPurchasesAreRecordedInTurnAndDuplicateAnswersCountOnce) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    ASSERT_TRUE(server().fault("/buyPurchaseItem", "status"));
+    ASSERT_TRUE(buyAndComplete(shop, 0));
+    closeBox(shop, shop);
+    ASSERT_TRUE(buyAndComplete(shop, 1));
+    // The first record, still unanswered, goes first; the second follows its answer.
+    ledger()->sendPendingRecord();
+    ledger()->sendPendingRecord();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(profile()->getDiamond(), 85);
+    EXPECT_EQ(serverPlayer().gem, 85);
+    // The repeated record repeats its totals: the server holds them once.
+    EXPECT_EQ(recordsReceived(), (std::vector<std::string>{"1 30 1000", "1 30 1000", "1 30 1000", "2 85 1000"}));
+    EXPECT_FALSE(ledger()->hasPendingRecord());
+}
+
+TEST_F(GemShopTest, AFailedOrCancelledPurchaseGivesTheShopBack) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    shop->onBuyClick(buyButton(shop, 0));
+    PlatformCallbacks::inAppPurchaseDidFail();
+    step(2);
+    EXPECT_TRUE(buttonsOn(shop));
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+    EXPECT_FALSE(ledger()->hasStartedPurchase());
+    EXPECT_EQ(box(shop), "");
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{});
+    EXPECT_EQ(profile()->getDiamond(), kGems);
+
+    // The store's screen paused the director; the report brings it back.
+    director()->pause();
+    shop->inAppPurchaseDidFail();
+    EXPECT_FALSE(director()->isPaused());
+}
+
+TEST_F(GemShopTest, ABillingSetUpFailureShowsCode2003) {
+    BuyDiamondLayer* shop = openGemShop();
+    PlatformCallbacks::androidInAppBillingFailedSetup();
+    step(2);
+    EXPECT_EQ(box(shop), "-1 Connection Error|A server error occurred. Please try again later.|2003");
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+    EXPECT_FALSE(buttonsOn(shop));
+    closeBox(shop, shop);
+    EXPECT_TRUE(buttonsOn(shop));
+}
+
+TEST_F(GemShopTest, ARefusedOrFailedPackList) {
+    ASSERT_TRUE(server().fault("/getPurchaseItemList", "code", R"("code":4,"message":"Closed")"));
+    BuyDiamondLayer* shop = openGemShop();
+    EXPECT_EQ(box(shop), "-1 Connection Error|Closed|4");
+    EXPECT_FALSE(buttonsOn(shop));
+    EXPECT_TRUE(shop->getAskedProductIds().empty());
+
+    ASSERT_TRUE(server().fault("/getPurchaseItemList", "drop"));
+    BuyDiamondLayer* failed = openGemShop();
+    EXPECT_EQ(box(failed), "4 Connection Error|A server error occurred. Please try again later.|2002");
+    EXPECT_FALSE(failed->getIndicator()->isAnimating());
+}
+
+TEST_F(GemShopTest, TheCoinShopSellsTheCoinPacks) {
+    ASSERT_TRUE(server().fault("/getPurchaseItemList", "code", R"("code":4,"message":"Closed")"));
+    BuyCreditLayer* refused = openShop(BuyCreditLayer::create(kPushFromBuyItemLayer));
+    EXPECT_EQ(box(refused), "-1 Connection Error|Closed|4");
+    EXPECT_TRUE(buttonsOn(refused));
+
+    BuyCreditLayer* shop = openShop(BuyCreditLayer::create(kPushFromBuyItemLayer));
+    EXPECT_EQ(static_cast<Label*>(shop->getBoard()->getChildByTag(BaseCommonBoardLayer::kTagTitle))->getString(),
+              "Coin Shop");
+    EXPECT_EQ(shop->getAskedProductIds(),
+              (std::vector<std::string>{"jp.velto.plimbo.coin5000", "jp.velto.plimbo.coin30000"}));
+    deliverPrices({"¥100", "¥500"});
+    EXPECT_EQ(rowTexts(shop), (std::vector<std::string>{"X 5,000 - ¥100", "X 30,000 - ¥500"}));
+    shop->onBuyClick(buyButton(shop, 1));
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{"5 20 31000"});
+    EXPECT_EQ(profile()->getCredit(), 31000);
+    EXPECT_EQ(profile()->getDiamond(), kGems);
+    EXPECT_EQ(serverPlayer().gold, 31000);
+    EXPECT_EQ(box(shop), kThankYou);
+}
+
+TEST_F(GemShopTest, BackLeadsWhereThePushFromValueSays) {
+    struct Case {
+        PushFromLayer pushFrom;
+        const char* screen;
+    };
+    const Case cases[] = {{kPushFromNone, "GetFriendLayer"},          {kPushFromGetFriendLayer, "GetFriendLayer"},
+                          {kPushFromBuyHeartLayer, "BuyHeartLayer 0"}, {kPushFromBuyItemLayer, "BuyItemLayer"},
+                          {kPushFromInviteFriendLayer, "GetFriendLayer"}, {kPushFromUnused, "GetFriendLayer"},
+                          {kPushFromWorldRankListLayer, "WorldRankListLayer"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pushFrom);
+        for (bool coins : {false, true}) {
+            BuyDiamondLayer* shop = coins ? BuyCreditLayer::create(c.pushFrom) : BuyDiamondLayer::create(c.pushFrom);
+            show(shop);
+            shop->backDidClicked(nullptr);
+            step(2);
+            Node* screen = director()->getRunningScene()->getChildren().front();
+            std::string shown;
+            if (dynamic_cast<GetFriendLayer*>(screen)) shown = "GetFriendLayer";
+            if (auto* hearts = dynamic_cast<BuyHeartLayer*>(screen))
+                shown = "BuyHeartLayer " + std::to_string(hearts->getPushFrom());
+            if (auto* standIn = dynamic_cast<StandInScreen*>(screen)) shown = standIn->getName();
+            EXPECT_EQ(shown, c.screen);
+        }
+    }
+}
+
+TEST_F(GemShopTest, PushedOverTheGameBackPopsBackToIt) {
+    Scene* game = static_cast<Scene*>(show(StandInScreen::create("GameLayer", 0))->getParent());
+    Scene* shopScene = Scene::create();
+    BuyDiamondLayer* shop = BuyDiamondLayer::create(kPushFromContinueLayer);
+    shopScene->addChild(shop);
+    director()->pushScene(shopScene);
+    step(2);
+    ASSERT_EQ(director()->getRunningScene(), shopScene);
+    shop->backDidClicked(nullptr);
+    step(2);
+    EXPECT_EQ(director()->getRunningScene(), game);
+}
+
+}  // namespace

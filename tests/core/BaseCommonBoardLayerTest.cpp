@@ -7,12 +7,15 @@
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/NotificationCenter.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/text/Label.h"
 #include "server/ImageConnection.h"
 #include "server/JSONManager.h"
+#include "support/GoldenDump.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
+using testing_support::GoldenDump;
 using testing_support::TouchDriver;
 
 namespace {
@@ -51,27 +54,14 @@ TEST_F(BaseCommonBoardLayerTest, TheFrameIsBuiltHiddenInPlace) {
     ASSERT_NE(board, nullptr);
     board->setBackButtonText("BACK");
     board->setTitleText("PAUSE");
-    EXPECT_EQ(board->dump(),
-              "BaseCommonBoardLayer z=0 pos=(0,0)\n"
-              "  Sprite tag=1009 z=0 pos=(0,0) scale=2 picture=\"landing_bg01_android.png\"\n"
-              "  ParallaxNode tag=1008 z=0 pos=(0,0) layers=6\n"
-              "    Sprite z=-1 pos=(940,800) picture=\"landing_cloud03.png\"\n"
-              "    Sprite z=-1 pos=(740,710) picture=\"landing_cloud02.png\"\n"
-              "    Sprite z=-1 pos=(640,600) picture=\"landing_cloud01.png\"\n"
-              "    Sprite z=-1 pos=(1190,710) picture=\"landing_cloud03.png\"\n"
-              "    Sprite z=-1 pos=(1390,600) picture=\"landing_cloud02.png\"\n"
-              "    Sprite z=-1 pos=(640,860) picture=\"landing_cloud01.png\"\n"
-              "  Menu tag=1007 z=1 pos=(0,0)\n"
-              "    CustomMenuItemSprite z=0 pos=(85,900) scale=0\n"
-              "      Sprite z=0 pos=(0,0) picture=\"btn_back.png\"\n"
-              "      Label tag=1002 z=0 pos=(75,40) text=\"BACK\"\n"
-              "  Sprite tag=1001 z=1 pos=(320,470) scale=0 picture=\"table_setting.png\"\n"
-              "    Label tag=1003 z=0 pos=(300,660) text=\"PAUSE\"\n"
-              "    Layer tag=1004 z=0 pos=(44,36)\n"
-              "  Sprite tag=1006 z=9999 pos=(0,-20) scale=0.7 opacity=0 picture=\"zizo2.png\"\n"
-              "  Sprite tag=1005 z=9999 pos=(630,0) scale=0.7 opacity=0 picture=\"vozid2.png\"\n");
+    EXPECT_TRUE(GoldenDump::matches(board->dump(), "core", "board_screen"));
     EXPECT_EQ(board->getContentLayer()->getContentSize(), Size(600 - 90, 740 - 155));
     EXPECT_TRUE(board->isDay());
+}
+
+TEST_F(BaseCommonBoardLayerTest, WithoutItsBoardPictureThereIsNoBoardScreen) {
+    FileUtils::getInstance()->setSearchPaths({});
+    EXPECT_EQ(BaseCommonBoardLayer::create(), nullptr);
 }
 
 TEST_F(BaseCommonBoardLayerTest, TheBackButtonBoardAndMascotsEnterOnStage) {

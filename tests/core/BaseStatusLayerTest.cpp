@@ -11,13 +11,16 @@
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/NotificationCenter.h"
+#include "engine/storage/FileUtils.h"
 #include "server/ImageConnection.h"
 #include "shop/BuyCreditLayer.h"
 #include "shop/BuyHeartLayer.h"
+#include "support/GoldenDump.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
 using status_testing::KindScreen;
+using testing_support::GoldenDump;
 using testing_support::TouchDriver;
 
 namespace {
@@ -70,42 +73,7 @@ TEST_F(BaseStatusLayerTest, TheFrameIsBuiltAsLaidOut) {
     profile()->setLevel(1);
     BaseStatusLayer* frame = BaseStatusLayer::create(false, false);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(withoutRankingBarNodes(frame->dump()),
-              "BaseStatusLayer z=0 pos=(0,0)\n"
-              "  Sprite tag=1010 z=0 pos=(0,0) scale=2 picture=\"landing_bg01_android.png\"\n"
-              "  ParallaxNode tag=1012 z=0 pos=(0,0) layers=6\n"
-              "    Sprite z=-1 pos=(940,800) picture=\"landing_cloud03.png\"\n"
-              "    Sprite z=-1 pos=(740,710) picture=\"landing_cloud02.png\"\n"
-              "    Sprite z=-1 pos=(640,600) picture=\"landing_cloud01.png\"\n"
-              "    Sprite z=-1 pos=(1190,710) picture=\"landing_cloud03.png\"\n"
-              "    Sprite z=-1 pos=(1390,600) picture=\"landing_cloud02.png\"\n"
-              "    Sprite z=-1 pos=(640,860) picture=\"landing_cloud01.png\"\n"
-              "  CreditDiamondBar tag=1009 z=1 pos=(0,0)\n"
-              "    Sprite tag=2 z=0 pos=(425,895) picture=\"rank_topbar.png\"\n"
-              "      Menu tag=1 z=0 pos=(0,0)\n"
-              "        DimEffectMenuItemSprite z=0 pos=(110,50)\n"
-              "          Sprite z=0 pos=(0,0) picture=\"bar_money_02.png\"\n"
-              "          Label z=0 pos=(41,30) text=\"0\"\n"
-              "        DimEffectMenuItemSprite z=0 pos=(300,50)\n"
-              "          Sprite z=0 pos=(0,0) picture=\"bar_diamond_02.png\"\n"
-              "            Label z=0 pos=(33,30) text=\"0\"\n"
-              "        CustomMenuItemSprite z=0 pos=(195,55)\n"
-              "          Sprite z=0 pos=(0,0) picture=\"btn_add.png\"\n"
-              "        CustomMenuItemSprite z=0 pos=(385,55)\n"
-              "          Sprite z=0 pos=(0,0) picture=\"btn_add.png\"\n"
-              "  Menu tag=1004 z=1 pos=(0,0)\n"
-              "    CustomMenuItemSprite tag=1002 z=0 pos=(85,900) scale=0\n"
-              "      Sprite z=0 pos=(0,0) picture=\"btn_back.png\"\n"
-              "      Label tag=1005 z=0 pos=(75,40) text=\"\"\n"
-              "    CustomMenuItemSprite tag=1003 z=0 pos=(320,60) scale=0\n"
-              "      Sprite z=0 pos=(0,0) picture=\"btn_03.png\"\n"
-              "      Label tag=1006 z=0 pos=(110,50) text=\"\"\n"
-              "  Layer tag=1001 z=9999 pos=(0,0)\n"
-              "    ProgressTimer tag=1007 z=0 pos=(320,460) bar 100% picture=\"table_ranking04.png\"\n"
-              "      Sprite z=9999 pos=(300,30) picture=\"table_ranking04b.png\"\n"
-              "    RankingBar tag=1008 z=0 pos=(0,0)\n"
-              "  LMLoadingIndicator tag=1011 z=9999 pos=(0,0)\n"
-              "    Sprite tag=1 z=0 pos=(320,480) scale=0.5 opacity=0 picture=\"loading_cicle_01.png\"\n");
+    EXPECT_TRUE(GoldenDump::matches(withoutRankingBarNodes(frame->dump()), "core", "status_frame"));
     // The ranking bar as it is built by itself, with the profile's two hearts shown.
     RankingBar* alone = RankingBar::create(0, 0, 0);
     alone->setTag(BaseStatusLayer::kTagRankingBar);
@@ -188,8 +156,9 @@ TEST_F(BaseStatusLayerTest, TheFriendListAnswerFillsTheProfileAndTheBadge) {
 TEST_F(BaseStatusLayerTest, ALonelyPlayerGetsTwoMascotsAndNoMessagesHideTheBadge) {
     ASSERT_TRUE(server().control(R"({"op":"reset","friends":0,"seed_messages":false})")["ok"].GetBool());
     ASSERT_TRUE(logIn());
-    BaseStatusLayer* frame = show(BaseStatusLayer::create(false, false));
-    frame->getRankingBar()->updateMsgLabel(9);
+    BaseStatusLayer* frame = BaseStatusLayer::create(false, false);
+    frame->getRankingBar()->updateMsgLabel(9);  // before any pass can hand the answer over
+    show(frame);
     ASSERT_TRUE(waitForAnswers());
     Array* friends = profile()->getFriendListArray();
     ASSERT_NE(friends, nullptr);
@@ -307,6 +276,30 @@ TEST_F(BaseStatusLayerTest, BackAndPlayCaptionsAreSetWhenAsked) {
     Node* menu = frame->getChildByTag(BaseStatusLayer::kTagButtonMenu);
     EXPECT_EQ(static_cast<Label*>(menu->getChildByTag(1002)->getChildByTag(1005))->getString(), "BACK");
     EXPECT_EQ(static_cast<Label*>(menu->getChildByTag(1003)->getChildByTag(1006))->getString(), "PLAY");
+}
+
+// Without its pictures the bars and the board refuse to be built, and the frame stands
+// without them rather than failing or crashing on their absence.
+TEST_F(BaseStatusLayerTest, MissingPicturesLeaveOutWhatCannotBeBuilt) {
+    cacheLists();
+    FileUtils::getInstance()->setSearchPaths({});
+    EXPECT_EQ(RankingBar::create(0, 0, 0), nullptr);
+    EXPECT_EQ(CreditDiamondBar::create(0, 0), nullptr);
+    BaseStatusLayer* frame = show(BaseStatusLayer::create(true, true));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getRankingBar(), nullptr);
+    EXPECT_EQ(frame->getCreditDiamondBar(), nullptr);
+    EXPECT_EQ(frame->getContentBox(), nullptr);
+    frame->disableAllButtons();
+    frame->enableAllButtons();
+    frame->updateCreditShowAnimated();
+    frame->indicatorStartAnimating();
+    NotificationCenter::getInstance()->postNotification("resumegamedidgetbonus");
+    profile()->setLife(2);
+    profile()->setUpdateHeartBeginTime();
+    frame->updateTimeHeart();
+    frame->startAddHeartTimer(1);
+    step(10);
 }
 
 }  // namespace

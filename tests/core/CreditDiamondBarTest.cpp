@@ -9,9 +9,11 @@
 #include "engine/text/Label.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
+#include "support/GoldenDump.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
+using testing_support::GoldenDump;
 using testing_support::TouchDriver;
 
 namespace {
@@ -62,20 +64,7 @@ TEST_F(CreditDiamondBarTest, TheBarShowsTheProfileNotTheNumbersItWasMadeWith) {
     UserInfo::sharedInfo()->setDiamond(7);
     CreditDiamondBar* bar = CreditDiamondBar::create(1, 2);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->dump(),
-              "CreditDiamondBar z=0 pos=(0,0)\n"
-              "  Sprite tag=2 z=0 pos=(425,895) picture=\"rank_topbar.png\"\n"
-              "    Menu tag=1 z=0 pos=(0,0)\n"
-              "      DimEffectMenuItemSprite z=0 pos=(110,50)\n"
-              "        Sprite z=0 pos=(0,0) picture=\"bar_money_02.png\"\n"
-              "        Label z=0 pos=(41,30) text=\"12,345\"\n"
-              "      DimEffectMenuItemSprite z=0 pos=(300,50)\n"
-              "        Sprite z=0 pos=(0,0) picture=\"bar_diamond_02.png\"\n"
-              "          Label z=0 pos=(33,30) text=\"7\"\n"
-              "      CustomMenuItemSprite z=0 pos=(195,55)\n"
-              "        Sprite z=0 pos=(0,0) picture=\"btn_add.png\"\n"
-              "      CustomMenuItemSprite z=0 pos=(385,55)\n"
-              "        Sprite z=0 pos=(0,0) picture=\"btn_add.png\"\n");
+    EXPECT_TRUE(GoldenDump::matches(bar->dump(), "core", "coin_and_gem_bar"));
 }
 
 TEST_F(CreditDiamondBarTest, CoinsJumpToFiftyShortThenCountOneATick) {

@@ -9,9 +9,11 @@
 #include "engine/text/Label.h"
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
+#include "support/GoldenDump.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
+using testing_support::GoldenDump;
 using testing_support::TouchDriver;
 
 namespace {
@@ -67,29 +69,7 @@ TEST_F(RankingBarTest, TheBarIsBuiltEmptyFromTheProfile) {
     profile()->setLife(2);
     RankingBar* bar = RankingBar::create(0, 0, 0);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->dump(),
-              "RankingBar z=0 pos=(0,0)\n"
-              "  Sprite tag=1 z=0 pos=(320,765) picture=\"table_ranking03.png\"\n"
-              "    Sprite z=0 pos=(200,105) picture=\"bar_level_01b.png\"\n"
-              "    Sprite tag=2 z=0 pos=(110,105) scale=0x1 picture=\"bar_level_02b.png\"\n"
-              "    Sprite tag=3 z=0 pos=(80,90) picture=\"bar_level_03.png\"\n"
-              "      Label tag=4 z=0 pos=(40,40) text=\"3\" color=(100,50,0)\n"
-              "    Label tag=5 z=0 pos=(180,90) text=\"0%\" color=(100,50,0)\n"
-              "    Sprite z=0 pos=(75,25) picture=\"heart02.png\"\n"
-              "    Sprite z=0 pos=(119,25) picture=\"heart02.png\"\n"
-              "    Sprite z=0 pos=(163,25) picture=\"heart02.png\"\n"
-              "    Sprite z=0 pos=(207,25) picture=\"heart02.png\"\n"
-              "    Sprite z=0 pos=(251,25) picture=\"heart02.png\"\n"
-              "    Menu tag=10 z=0 pos=(0,0)\n"
-              "      DimEffectMenuItemSprite tag=6 z=0 pos=(385,44)\n"
-              "        Sprite z=0 pos=(0,0) picture=\"bar_addheart02.png\"\n"
-              "        Label tag=7 z=0 pos=(5,22) text=\"\"\n"
-              "      CustomMenuItemSprite tag=11 z=0 pos=(455,44)\n"
-              "        Sprite z=0 pos=(0,0) picture=\"btn_add.png\"\n"
-              "      CustomMenuItemSprite z=0 pos=(520,49)\n"
-              "        Sprite z=0 pos=(0,0) picture=\"btn_msg.png\"\n"
-              "    Sprite tag=8 z=0 pos=(560,69) opacity=0 picture=\"icn_number.png\"\n"
-              "      Label tag=9 z=0 pos=(20,20) text=\"\"\n");
+    EXPECT_TRUE(GoldenDump::matches(bar->dump(), "core", "ranking_bar"));
     EXPECT_EQ(bar->getTargetPercentage(), 80);
 }
 

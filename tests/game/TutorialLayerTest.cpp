@@ -8,11 +8,14 @@
 #include "engine/base/String.h"
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "game/TutorialLayer.h"
 #include "game/TutorialLayerDelegate.h"
+#include "support/GoldenDump.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
+using testing_support::GoldenDump;
 using testing_support::TouchDriver;
 
 namespace {
@@ -49,21 +52,15 @@ protected:
 TEST_F(TutorialLayerTest, TheGuideIsBuiltWithItsFirstText) {
     TutorialLayer* guide = TutorialLayer::create(texts({"Welcome!", "Next"}));
     ASSERT_NE(guide, nullptr);
-    EXPECT_EQ(guide->dump(),
-              "TutorialLayer z=0 pos=(0,0)\n"
-              "  Sprite tag=1 z=3 pos=(265,220) scale=0 picture=\"popmsg_03.png\"\n"
-              "    Label tag=2 z=0 pos=(260,180) text=\"Welcome!\" color=(100,50,0)\n"
-              "    Menu tag=5 z=0 pos=(0,0)\n"
-              "      CustomMenuItemSprite tag=3 z=0 pos=(380,80) scale=0\n"
-              "        Sprite z=0 pos=(0,0) picture=\"btn_04.png\"\n"
-              "        Label z=0 pos=(90,40) text=\"Next\"\n"
-              "  Sprite tag=6 z=10 pos=(10,0) picture=\"popmsg_vozid01.png\"\n");
+    EXPECT_TRUE(GoldenDump::matches(guide->dump(), "game", "tutorial_guide"));
     EXPECT_EQ(guide->getStage(), 0);
 }
 
 TEST_F(TutorialLayerTest, NoTextsMakeNoGuide) {
     EXPECT_EQ(TutorialLayer::create(nullptr), nullptr);
     EXPECT_EQ(TutorialLayer::create(Array::create()), nullptr);
+    FileUtils::getInstance()->setSearchPaths({});
+    EXPECT_EQ(TutorialLayer::create(texts({"t"})), nullptr) << "no pictures, no guide";
 }
 
 TEST_F(TutorialLayerTest, TheMascotRisesThenTheBubbleAndNextEnterAndNextReportsEachPress) {

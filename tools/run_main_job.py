@@ -111,6 +111,11 @@ def main():
     if "STAND_IN_API_PASS" not in os.environ:
         sys.stderr.write("run_main_job: STAND_IN_API_PASS is not set\n")
         return SERVER_FAILED
+    if not args.ca_bundle:
+        sys.stderr.write("run_main_job: the build's CA_BUNDLE_PATH is empty, so the game trusts only the "
+                         "system's roots and never the stand-in server; configure it (or a new build "
+                         "folder) with CA_BUNDLE_PATH set\n")
+        return SERVER_FAILED
     port = urllib.parse.urlsplit(args.base_url).port or 443
     if not wait_for_port(port):
         sys.stderr.write("run_main_job: port %d stayed busy\n" % port)

@@ -10,18 +10,6 @@
 
 namespace {
 
-std::string formatArguments(const char* format, va_list args) {
-    va_list measuring;
-    va_copy(measuring, args);
-    int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    if (length <= 0) return std::string();
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::vsnprintf(&text[0], text.size(), format, args);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 const char* const kLanguageKey = "KEY_DEFAULT_LANGUAGE";
 
 std::map<std::string, std::string>& table() {
@@ -152,7 +140,16 @@ std::string formatStringWithKey(const char* key, const char* conversions, ...) {
     if (!formatConversionsMatch(format, conversions)) return key;
     va_list args;
     va_start(args, conversions);
-    std::string text = formatArguments(format, args);
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(&text[0], text.size(), format, args);
+        text.resize(static_cast<std::size_t>(length));
+    }
     va_end(args);
     return text;
 }

@@ -17,9 +17,9 @@
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
-#include "engine/actions/InstantActions.h"
 #include "engine/base/Array.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/base/Dictionary.h"
 #include "engine/scene/Director.h"
 #include "engine/network/HttpClient.h"
@@ -32,6 +32,7 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/base/String.h"
 #include "engine/pictures/TextureCache.h"
+#include "crossgame/CrossGameNetwork.h"
 #include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
 #include "server/AnswerFields.h"
@@ -50,6 +51,8 @@ constexpr float kTallWindowHeight = 1136;
 constexpr int kBoxZOrder = 10000;
 constexpr int kPromptZOrder = 1;
 constexpr int kIndicatorZOrder = 9999;
+constexpr const char* kCrossGameId = "N978";
+constexpr float kCrossGameTabX = 200;
 
 // The six pieces, added from 7 down to 2: offsets from (W/2, H - h/2).
 struct PiecePlace {
@@ -339,6 +342,10 @@ void MainLayer::onEnter() {
     disableAllBtns();
     runAction(Sequence::create({DelayTime::create(kSessionDelay), CallFunc::create(this, &MainLayer::openFacebookSession)}));
     GameAnalytics::logTimedEvent(kTimedEvent, GameAnalytics::sectionParams("Time_Spent"));
+    const char* language = getRequestLanguage();
+    CrossGameNetwork::sharedInstance()->setUpCrossGameNetwork(this, String::create(kCrossGameId),
+                                                              String::create(language ? language : "en"),
+                                                              CGNOrientationPortrait, false, kCrossGameTabX);
     Layer::onEnter();
 }
 

@@ -29,6 +29,11 @@
 #include "game/GameLayer.h"
 #include "game/PauseLayer.h"
 #include "home/CompanyLogoLayer.h"
+#include "core/HorizontalButtonsAlert.h"
+#include "engine/base/Integer.h"
+#include "engine/scene/Layer.h"
+#include "engine/base/String.h"
+#include "home/LoginBonusLayer.h"
 #include "home/MainLayer.h"
 #include "server/JSONManager.h"
 #include "support/EngineFixture.h"
@@ -475,3 +480,136 @@ TEST_F(GameApplicationTest, TheScreensAreToldAtTheirPlaceInTheOrder) {
 }
 
 }  // namespace
+
+// --- the resume answer ---
+
+class ResumeAnswerTest : public GameApplicationTest {
+protected:
+    void SetUp() override {
+        GameApplicationTest::SetUp();
+        screen_ = engine::Layer::create();
+        showScreen(screen_);
+    }
+
+    // A successful resume answer as the reader delivers it; a negative number leaves the key out.
+    static engine::Dictionary* answer(const char* day, int gold, int gem, const char* item, int popup = 0,
+                                      const char* version = nullptr) {
+        engine::Dictionary* dict = engine::Dictionary::create();
+        dict->setObject(engine::Integer::create(1), "status");
+        dict->setObject(engine::String::create("120"), "countdown");
+        if (version) dict->setObject(engine::String::create(version), "version");
+        dict->setObject(engine::Integer::create(popup), "popup");
+        if (day) dict->setObject(engine::String::create(day), "dbid");
+        if (gold >= 0) dict->setObject(engine::Integer::create(gold), "dbgold");
+        if (gem >= 0) dict->setObject(engine::Integer::create(gem), "dbgem");
+        if (item) dict->setObject(engine::String::create(item), "dbcgdid");
+        return dict;
+    }
+
+    LoginBonusLayer* popup() const {
+        return dynamic_cast<LoginBonusLayer*>(screen_->getChildByTag(GameApplication::kTagLoginBonus));
+    }
+
+    engine::Layer* screen_ = nullptr;
+};
+
+TEST_F(ResumeAnswerTest, ABonusDayShowsThePopupWithTheFirstPositiveRewardAndCreditsCoinsAndGems) {
+    struct Case {
+        const char* day;
+        int gold;
+        int gem;
+        const char* item;
+        int type;
+        int amount;
+        long credit;
+        long diamond;
+    };
+    // Each answer follows the one before; a day without a positive reward keeps the last one
+    // and credits nothing.
+    const Case cases[] = {
+        {"3", 0, 5, "0", 2, 5, 0, 5},     {"2", 0, 0, "7", 3, 7, 0, 5},    {"1", 100, 0, "0", 1, 100, 100, 5},
+        {"4", 0, 0, "0", 1, 100, 100, 5}, {"5", -1, -1, nullptr, 1, 100, 100, 5},
+    };
+    auto posts = countPosts(GameApplication::kResumeGameDidGetBonus);
+    int expectedPosts = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        app_.jsonManagerDidParseResumeGameWithDict(answer(c.day, c.gold, c.gem, c.item), nullptr, nullptr);
+        ++expectedPosts;
+        EXPECT_EQ(posts->count, expectedPosts);
+        ASSERT_NE(popup(), nullptr);
+        EXPECT_EQ(popup()->getParent(), screen_);
+        EXPECT_EQ(popup()->getZOrder(), GameApplication::kZOrderPopup);
+        EXPECT_EQ(app_.getDailyBonus().rewardType, c.type);
+        EXPECT_EQ(app_.getDailyBonus().amount, c.amount);
+        EXPECT_EQ(UserInfo::sharedInfo()->getCredit(), c.credit);
+        EXPECT_EQ(UserInfo::sharedInfo()->getDiamond(), c.diamond);
+        app_.loginBonusLayerDidClickClose();
+        EXPECT_EQ(popup(), nullptr);
+    }
+}
+
+TEST_F(ResumeAnswerTest, NoBonusDayMeansNoPopupAndAMissingDayReadsAsNone) {
+    auto posts = countPosts(GameApplication::kResumeGameDidGetBonus);
+    for (const char* day : {"0", "-2", "", static_cast<const char*>(nullptr)}) {
+        app_.jsonManagerDidParseResumeGameWithDict(answer(day, 100, 5, "3"), nullptr, nullptr);
+        EXPECT_EQ(popup(), nullptr);
+    }
+    EXPECT_EQ(posts->count, 0);
+    EXPECT_EQ(UserInfo::sharedInfo()->getCredit(), 0);
+    EXPECT_EQ(UserInfo::sharedInfo()->getWeeklyCountDownMinute(), 120);
+}
+
+TEST_F(ResumeAnswerTest, TwoQuickReturnsShowOnePopup) {
+    app_.jsonManagerDidParseResumeGameWithDict(answer("2", 0, 2, "0"), nullptr, nullptr);
+    app_.jsonManagerDidParseResumeGameWithDict(answer("3", 200, 0, "0"), nullptr, nullptr);
+    int popups = 0;
+    for (engine::Node* child : screen_->getChildren())
+        if (dynamic_cast<LoginBonusLayer*>(child)) ++popups;
+    EXPECT_EQ(popups, 1);
+    // Both rewards are the server's now, so both count on the device.
+    EXPECT_EQ(UserInfo::sharedInfo()->getCredit(), 200);
+    EXPECT_EQ(UserInfo::sharedInfo()->getDiamond(), 2);
+}
+
+TEST_F(ResumeAnswerTest, TheBonusPopupAndTheBackKeyQuestionCloseEachOnTheirOwn) {
+    KeyPadDelegate* keys = KeyPadDelegate::create();
+    keys->keyBackClicked();
+    ASSERT_NE(screen_->getChildByTag(KeyPadDelegate::kTagBackKeyAlert), nullptr);
+    app_.jsonManagerDidParseResumeGameWithDict(answer("1", 100, 0, "0"), nullptr, nullptr);
+    ASSERT_NE(popup(), nullptr);
+    // With the popup up the key asks nothing more.
+    keys->keyBackClicked();
+    int questions = 0;
+    for (engine::Node* child : screen_->getChildren())
+        if (child->getTag() == KeyPadDelegate::kTagBackKeyAlert) ++questions;
+    EXPECT_EQ(questions, 1);
+    app_.loginBonusLayerDidClickClose();
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_NE(screen_->getChildByTag(KeyPadDelegate::kTagBackKeyAlert), nullptr);
+}
+
+TEST_F(ResumeAnswerTest, ARefusedAnswerChangesNothing) {
+    app_.jsonManagerDidParseResumeGameWithDict(answer("1", 100, 0, "0"), nullptr, nullptr);
+    app_.loginBonusLayerDidClickClose();
+    engine::Dictionary* refused = answer("3", 0, 9, "0", 1, "9.99");
+    app_.jsonManagerDidParseResumeGameWithDict(refused, nullptr, engine::String::create("no"));
+    app_.jsonManagerDidFail(nullptr, "-1");
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(app_.getDailyBonus().day, 1);
+    EXPECT_FALSE(app_.isUpdateAllowed());
+    EXPECT_STREQ(UserInfo::sharedInfo()->getLatestAppVersion(), "");
+    EXPECT_EQ(UserInfo::sharedInfo()->getDiamond(), 0);
+}
+
+TEST_F(ResumeAnswerTest, TheUpdatePromptIsNeverStackedAndUpdateClosesIt) {
+    app_.popAppUpdateAlert();
+    app_.popAppUpdateAlert();
+    ASSERT_EQ(screen_->getChildrenCount(), 1u);
+    auto* prompt = dynamic_cast<HorizontalButtonsAlert*>(screen_->getChildren().back());
+    ASSERT_NE(prompt, nullptr);
+    engine::Node* update = engine::Node::create();
+    update->setTag(GameApplication::kTagUpdateButton);
+    app_.horizontalButtonsAlertDidClickButton(update, prompt);
+    EXPECT_EQ(screen_->getChildrenCount(), 0u);
+}

@@ -213,3 +213,38 @@ TEST_F(LocalizationTest, RealFilesResolveAKnownKeyInEachLanguage) {
 }
 
 }  // namespace
+
+// --- texts used as printf formats ---
+
+TEST(LocalizedFormatConversions, OnlyTheExpectedConversionsInOrderMatch) {
+    struct Case {
+        const char* format;
+        const char* conversions;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"%s x 1", "s", true},        {"%s ×1", "s", true},          {"x%d", "d", true},
+        {"%i items", "d", true},      {"%.2d:%.2d", "dd", true},     {"100%% %s", "s", true},
+        {"%-5s|%05d", "sd", true},    {"no conversion", "", true},   {"%d x 1", "s", false},
+        {"%s %s", "s", false},        {"x 1", "s", false},           {"%s", "sd", false},
+        {"%n%s", "s", false},         {"%*d", "d", false},           {"%1$s", "s", false},
+        {"%ld", "d", false},          {"trailing %", "", false},     {"%s %d", "ds", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(formatConversionsMatch(c.format, c.conversions), c.matches);
+    }
+    EXPECT_FALSE(formatConversionsMatch(nullptr, "s"));
+}
+
+TEST_F(LocalizationTest, ATranslationWhoseConversionsDifferFallsBackToTheKeyAsFormat) {
+    setLanguage(kLanguageEnglish);
+    settings_.writeResource("Localized_en.txt",
+                            "\"%s x 1\" = \"%d pieces of %s\";\n\"TITLE\" = \"<%s>\";\n\"BROKEN %d\" = \"%d %d\";\n");
+    // A good translation formats; a bad one falls back to its key; a bad key stays as it is.
+    EXPECT_EQ(formatStringWithKey("TITLE", "s", "Clover"), "<Clover>");
+    EXPECT_EQ(formatStringWithKey("%s x 1", "s", "Clover"), "Clover x 1");
+    EXPECT_EQ(formatStringWithKey("BROKEN %d", "s", "Clover"), "BROKEN %d");
+    EXPECT_EQ(formatStringWithKey("MISSING %s", "s", "Clover"), "MISSING Clover");
+    EXPECT_EQ(formatStringWithKey(nullptr, "s", "Clover"), "");
+}

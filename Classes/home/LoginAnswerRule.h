@@ -9,8 +9,6 @@ class Dictionary;
 // profile filled itself, since what it does around that differs.
 class LoginAnswerRule {
 public:
-    static constexpr const char* kTimeIntervalSetKey = "KEYISSYSLOCALTIMEINTERVALSET";
-
     struct Steps {
         // "highscore" and "score".
         bool scores = true;
@@ -20,13 +18,9 @@ public:
 
     // "version" into the profile; true when "popup" allows the update prompt.
     static bool readVersionAndPopup(engine::Dictionary* answer);
-    // Experience, the first clock offset, scores, level, hearts, user id, coins, gems, the
-    // heart timer's correction by the server time, and the weekly count-down. A key the
-    // answer lacks reads as 0 or "".
+    // Experience, scores, level, user id, coins, gems, then the first clock offset, the hearts
+    // and the heart timer's correction by the server time, and the weekly count-down. A key
+    // the answer lacks reads as 0 or "".
     static void applyToProfile(engine::Dictionary* answer, const Steps& steps);
     static void applyToProfile(engine::Dictionary* answer) { applyToProfile(answer, Steps()); }
-
-    // The server does not know the hearts earned on the device by time: they count on top of
-    // its own, at most a full set of them.
-    static int heartsAfterLogin(int serverHearts, int heartsEarnedOnDevice);
 };

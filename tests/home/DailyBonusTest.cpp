@@ -4,7 +4,8 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "home/DailyBonus.h"
-#include "home/LoginAnswerRule.h"
+#include "core/CoreTestSettings.h"
+#include "core/UserInfo.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -63,12 +64,17 @@ TEST_F(DailyBonusTest, OnlyARewardOfThisAnswerIsCreditedAndOnlyCoinsOrGems) {
     EXPECT_EQ((DailyBonus{4, DailyBonus::kRewardItem, 7, true}.coinsGranted()), 0);
 }
 
-TEST(LoginAnswerRuleHearts, HeartsEarnedOnTheDeviceCountAtMostAFullSet) {
+TEST_F(DailyBonusTest, HeartsEarnedOnTheDeviceCountAtMostAFullSetOnTopOfTheServers) {
+    core_testing::CoreTestSettings settings;
     struct Case {
         int server, earned, hearts;
     };
     const Case cases[] = {{2, 7, 7}, {5, 1, 6}, {0, 0, 0}, {3, 5, 8}, {4, 6, 9}};
-    for (const Case& c : cases) EXPECT_EQ(LoginAnswerRule::heartsAfterLogin(c.server, c.earned), c.hearts);
+    for (const Case& c : cases) {
+        UserInfo::sharedInfo()->saveExtraTimeLife(c.earned);
+        UserInfo::sharedInfo()->applyLoginAnswerHearts(c.server, 0, "");
+        EXPECT_EQ(UserInfo::sharedInfo()->getLife(), c.hearts) << c.server << " + " << c.earned;
+    }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "server/JSONManager.h"
 #include "shop/ProductPriceAsks.h"
 #include "shop/PurchaseLedger.h"
+#include "shop/ShopAlerts.h"
 #include "shop/ShopNavigation.h"
 #include "shop/ShopRules.h"
 
@@ -47,16 +48,6 @@ constexpr float kListHeightMargin = 20;
 Menu* rowMenuOf(ScrollView* listView) {
     Node* container = listView ? listView->getContainer() : nullptr;
     return container ? dynamic_cast<Menu*>(container->getChildByTag(BuyDiamondLayer::kTagRowMenu)) : nullptr;
-}
-
-// A box under the connection title: the refused list or record, the billing set-up failure.
-BaseAlertLayer* connectionBox(const char* text, const char* code) {
-    BaseAlertLayer* box = BaseAlertLayer::create();
-    if (!box) return nullptr;
-    box->setTitleText(getStringWithKey("ALERT_CONNECTION"));
-    box->setContentText(text);
-    box->setErrorCode(code);
-    return box;
 }
 
 }  // namespace
@@ -151,19 +142,9 @@ void BuyDiamondLayer::enableAllBtns() {
 
 // --- boxes ---
 
-void BuyDiamondLayer::showBox(BaseAlertLayer* box, int tag) {
-    if (!box) return;
-    box->setDelegate(this);
-    if (tag) box->setTag(tag);
-    box->setPosition(0, 0);
-    addChild(box, kBoxZOrder);
-    disableAllBtns();
-}
+void BuyDiamondLayer::showBox(BaseAlertLayer* box, int tag) { ShopAlerts::show(this, this, box, tag); }
 
-void BuyDiamondLayer::baseAlertLayerDidClickClose(BaseAlertLayer* alert) {
-    if (alert) alert->removeFromParentAndCleanup(true);
-    enableAllBtns();
-}
+void BuyDiamondLayer::baseAlertLayerDidClickClose(BaseAlertLayer* alert) { ShopAlerts::close(this, alert); }
 
 // --- the pack list ---
 
@@ -179,15 +160,9 @@ void BuyDiamondLayer::jsonManagerDidParseGetPurchaseItemListWithArray(Array* row
     if (message) {
         stopIndicator();
         Integer* status = rows ? rows->objectAtIndexAs<Integer>(0) : nullptr;
-        BaseAlertLayer* box = connectionBox(message->getCString(), std::to_string(status ? status->getValue() : 0).c_str());
-        if (!box) return;
-        if (disablesButtonsUnderRefusedList()) {
-            showBox(box, 0);
-        } else {
-            box->setDelegate(this);
-            box->setPosition(0, 0);
-            addChild(box, kBoxZOrder);
-        }
+        const std::string code = std::to_string(status ? status->getValue() : 0);
+        ShopAlerts::show(this, this, ShopAlerts::connectionBox(message->getCString(), code.c_str()), 0,
+                         disablesButtonsUnderRefusedList());
         return;
     }
     keepRowsAndAskForPrices(rows);
@@ -346,13 +321,13 @@ void BuyDiamondLayer::androidInAppBillingFailedSetup() {
     enableAllBtns();
     stopIndicator();
     resumeDirector();
-    showBox(connectionBox(getStringWithKey("ALERT_SERVER_ERROR"), kBillingSetUpFailedCode), 0);
+    showBox(ShopAlerts::connectionBox(getStringWithKey("ALERT_SERVER_ERROR"), kBillingSetUpFailedCode), 0);
 }
 
 void BuyDiamondLayer::purchaseLedgerDidRecordPurchase(bool accepted, const char* status, const char* message) {
     stopIndicator();
     if (!accepted) {
-        showBox(connectionBox(message, status), 0);
+        showBox(ShopAlerts::connectionBox(message, status), 0);
         return;
     }
     BaseAlertLayer* box = BaseAlertLayer::create();

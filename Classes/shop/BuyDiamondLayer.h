@@ -38,7 +38,6 @@ public:
         kTagNoConnectionBox = 4,
         kTagThankYouBox = 5,
     };
-    static constexpr int kBoxZOrder = 10000;
     static constexpr const char* kBillingSetUpFailedCode = "2003";
 
     static BuyDiamondLayer* create(PushFromLayer pushFrom);

@@ -21,6 +21,7 @@
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 #include "shop/PurchaseLedger.h"
+#include "shop/ShopAlerts.h"
 #include "shop/ShopNavigation.h"
 #include "shop/ShopRules.h"
 
@@ -204,12 +205,7 @@ void BuyHeartLayer::jsonManagerDidParseBuyHeartWithDict(Dictionary* answer, JSON
     enableAllBtns();
     const char* status = AnswerFields::textValue(answer, "status");
     if (std::string(status) != "1") {
-        BaseAlertLayer* box = BaseAlertLayer::create();
-        if (!box) return;
-        box->setTitleText(getStringWithKey("ALERT_CONNECTION"));
-        box->setContentText(AnswerFields::textValue(answer, "message"));
-        box->setErrorCode(status);
-        showBox(box, 0);
+        showBox(ShopAlerts::connectionBox(AnswerFields::textValue(answer, "message"), status), 0);
         return;
     }
     // Taken from the profile now: a heart earned on the device meanwhile stays.
@@ -234,14 +230,7 @@ void BuyHeartLayer::onAskFriendClick(Ref*) {
 
 // --- boxes ---
 
-void BuyHeartLayer::showBox(BaseAlertLayer* box, int tag) {
-    if (!box) return;
-    box->setDelegate(this);
-    if (tag) box->setTag(tag);
-    box->setPosition(0, 0);
-    addChild(box, kBoxZOrder);
-    disableAllBtns();
-}
+void BuyHeartLayer::showBox(BaseAlertLayer* box, int tag) { ShopAlerts::show(this, this, box, tag); }
 
 void BuyHeartLayer::showNotEnoughGems() {
     Array* captions = Array::create();
@@ -274,14 +263,10 @@ void BuyHeartLayer::showHeartsAdded() {
     showBox(box, kTagThankYouBox);
 }
 
-void BuyHeartLayer::baseAlertLayerDidClickClose(BaseAlertLayer* alert) {
-    if (alert) alert->removeFromParentAndCleanup(true);
-    enableAllBtns();
-}
+void BuyHeartLayer::baseAlertLayerDidClickClose(BaseAlertLayer* alert) { ShopAlerts::close(this, alert); }
 
 void BuyHeartLayer::horizontalButtonsAlertDidClickButton(Node* button, BaseAlertLayer* alert) {
     const bool buy = button && button->getTag() == kTagBuyChoice;
-    if (alert) alert->removeFromParentAndCleanup(true);
-    enableAllBtns();
+    ShopAlerts::close(this, alert);
     if (buy) ShopNavigation::openGemShop(kPushFromBuyHeartLayer);
 }

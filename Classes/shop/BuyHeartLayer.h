@@ -27,7 +27,6 @@ public:
     };
     static constexpr int kTagNotNowChoice = 100;
     static constexpr int kTagBuyChoice = 101;
-    static constexpr int kBoxZOrder = 10000;
 
     static BuyHeartLayer* create(BuyHeartLayerPushFromLayer pushFrom);
 

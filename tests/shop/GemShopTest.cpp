@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ShopFixture.h"
+#include "core/GameApplication.h"
 #include "core/StandInScreen.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/Director.h"
@@ -345,6 +346,46 @@ TEST_F(GemShopTest, PushedOverTheGameBackPopsBackToIt) {
     shop->backDidClicked(nullptr);
     step(2);
     EXPECT_EQ(director()->getRunningScene(), game);
+}
+
+}  // namespace
+
+namespace {
+
+class PurchaseRecordLifecycleTest : public GemShopTest {
+protected:
+    // A completed purchase of the 55-gem pack whose record's answer was lost.
+    void leaveARecordUnanswered() {
+        ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"2", 55, 0}));
+        ASSERT_TRUE(server().fault("/buyPurchaseItem", "drop"));
+        PlatformCallbacks::inAppPurchaseDidSuccess();
+        ASSERT_TRUE(waitForAnswers());
+        ASSERT_TRUE(ledger()->hasPendingRecord());
+    }
+};
+
+TEST_F(PurchaseRecordLifecycleTest, TheReturnToTheForegroundSendsItAgain) {
+    show(StandInScreen::create("Elsewhere", 0));
+    leaveARecordUnanswered();
+    GameApplication app;
+    app.enterForegroundAction();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_FALSE(ledger()->hasPendingRecord());
+    EXPECT_EQ(profile()->getDiamond(), 75);
+    EXPECT_EQ(serverPlayer().gem, 75);
+}
+
+TEST_F(PurchaseRecordLifecycleTest, TheNextLaunchSendsItAgain) {
+    leaveARecordUnanswered();
+    restart();
+    ASSERT_EQ(director()->getRunningScene(), nullptr);
+    GameApplication app;
+    app.applicationDidFinishLaunching();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_FALSE(ledger()->hasPendingRecord());
+    EXPECT_EQ(serverPlayer().gem, 75);
+    // Sent before any login: the login answer brings the credited total.
+    EXPECT_EQ(profile()->getDiamond(), 75);
 }
 
 }  // namespace

@@ -89,4 +89,10 @@ void ShopNavigation::openHeartShop(BuyHeartLayerPushFromLayer pushFrom) {
     replaceThroughFade(BuyHeartLayer::create(pushFrom));
 }
 
+void ShopNavigation::pushGemShopOverGame() {
+    if (Scene* scene = sceneHolding(BuyDiamondLayer::create(kPushFromContinueLayer))) {
+        Director::getInstance()->pushScene(TransitionFade::create(0, scene));
+    }
+}
+
 void ShopNavigation::openAskFriendHeart() { replaceThroughFade(StandInScreen::create("AskFriendHeartLayer", 0)); }

@@ -28,6 +28,9 @@ public:
     static void openGemShop(PushFromLayer pushFrom);
     static void openCoinShop(PushFromLayer pushFrom);
     static void openHeartShop(BuyHeartLayerPushFromLayer pushFrom);
+    // The continue offer's way to gems: the gem shop's scene, through a fade of 0 s, pushed
+    // over the game, whose back pops it.
+    static void pushGemShopOverGame();
     static void openAskFriendHeart();
 
 private:

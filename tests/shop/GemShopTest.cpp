@@ -12,10 +12,13 @@
 #include "server/AnswerFields.h"
 #include "shop/BuyCreditLayer.h"
 #include "shop/BuyHeartLayer.h"
+#include "shop/ShopNavigation.h"
 #include "social/GetFriendLayer.h"
+#include "support/GoldenDump.h"
 
 using namespace engine;
 using shop_testing::ShopFixture;
+using testing_support::GoldenDump;
 
 namespace {
 
@@ -55,6 +58,7 @@ TEST_F(GemShopTest, ListsTheGemPacksWithTheStorePricesOnceTheyCome) {
     EXPECT_EQ(rowTexts(shop), (std::vector<std::string>{"X 10 - ¥120", "X 55 - ¥480", "X 120 - ¥960"}));
     EXPECT_EQ(buyButton(shop, 2)->getTag(), 2);
     EXPECT_TRUE(buttonsOn(shop));
+    EXPECT_TRUE(GoldenDump::matches(shop->getListView()->dump(), "shop", "gem_shop_list"));
 }
 
 TEST_F(GemShopTest, PricesShortOrLongOfTheRowsFillWhatTheyCan) {
@@ -337,12 +341,11 @@ TEST_F(GemShopTest, BackLeadsWhereThePushFromValueSays) {
 
 TEST_F(GemShopTest, PushedOverTheGameBackPopsBackToIt) {
     Scene* game = static_cast<Scene*>(show(StandInScreen::create("GameLayer", 0))->getParent());
-    Scene* shopScene = Scene::create();
-    BuyDiamondLayer* shop = BuyDiamondLayer::create(kPushFromContinueLayer);
-    shopScene->addChild(shop);
-    director()->pushScene(shopScene);
-    step(2);
-    ASSERT_EQ(director()->getRunningScene(), shopScene);
+    ShopNavigation::pushGemShopOverGame();
+    step(3);
+    auto* shop = dynamic_cast<BuyDiamondLayer*>(director()->getRunningScene()->getChildren().front());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getPushFrom(), kPushFromContinueLayer);
     shop->backDidClicked(nullptr);
     step(2);
     EXPECT_EQ(director()->getRunningScene(), game);

@@ -12,9 +12,11 @@
 #include "shop/BuyCreditLayer.h"
 #include "shop/BuyHeartLayer.h"
 #include "social/GetFriendLayer.h"
+#include "support/GoldenDump.h"
 
 using namespace engine;
 using shop_testing::ShopFixture;
+using testing_support::GoldenDump;
 
 namespace {
 
@@ -47,6 +49,12 @@ protected:
         return "";
     }
 };
+
+TEST_F(HeartShopTest, TheOfferIsLaidOut) {
+    BuyHeartLayer* shop = openHeartShop();
+    step(60);
+    EXPECT_TRUE(GoldenDump::matches(shop->dump(), "shop", "heart_shop"));
+}
 
 TEST_F(HeartShopTest, FiveGemsBuyFiveHearts) {
     struct Case {

@@ -306,7 +306,7 @@ void BuyDiamondLayer::onBuyClick(Ref* sender) {
 
 void BuyDiamondLayer::inAppPurchaseDidSuccess() {
     // The ledger has sent the record already; the shop waits for its answer.
-    if (!PurchaseLedger::sharedLedger()->hasPendingRecord()) return;
+    if (!PurchaseLedger::sharedLedger()->isRecording()) return;
     disableAllBtns();
     startIndicator();
 }

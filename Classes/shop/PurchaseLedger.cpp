@@ -105,8 +105,9 @@ void PurchaseLedger::sendPendingRecord() {
 
 void PurchaseLedger::sendFirst(std::vector<PurchaseRecord>& records) {
     PurchaseRecord& record = records.front();
+    if (record.userId.empty()) record.userId = UserInfo::sharedInfo()->getUserID();
     if (record.userId.empty() || !PurchaseRecords::isStorable(record.userId)) {
-        engine::log("PurchaseLedger: purchase %ld has no player to be recorded for; it is kept", record.serial);
+        engine::log("PurchaseLedger: purchase %ld has no player to be recorded for yet; it is kept", record.serial);
         return;
     }
     if (!record.sent) {

@@ -28,8 +28,9 @@ public:
     bool purchaseDidStart(const StorePack& pack);
     // The store reported a failed or cancelled purchase.
     void purchaseDidNotComplete();
-    // The store reported a completed purchase: it becomes a record. False when no purchase
-    // was started, so there is nothing to credit.
+    // The store reported a completed purchase: it becomes a record, for the player logged in
+    // (or, before any login, for the next one). False when no purchase was started, so
+    // there is nothing to credit.
     bool storeDidCompletePurchase();
     // Sends the oldest record again (a new request each time; late answers of earlier
     // attempts are ignored once the record is settled).
@@ -37,6 +38,8 @@ public:
 
     bool hasStartedPurchase() const;
     bool hasPendingRecord() const;
+    // Whether a record request is out and its answer awaited.
+    bool isRecording() const { return !inFlight_.empty(); }
     std::vector<PurchaseRecord> pendingRecords() const;
 
     // Not owned: the shop on stage, told of the answers.

@@ -139,10 +139,13 @@ TEST_F(GemShopTest, ACompletedPurchaseIsRecordedAndCreditedOnce) {
     closeBox(shop, shop);
     EXPECT_TRUE(buttonsOn(shop));
 
-    // A second report of the same purchase has no started pack left to credit.
+    // A second report of the same purchase has no started pack left to credit, and the shop
+    // waits for nothing.
     PlatformCallbacks::inAppPurchaseDidSuccess();
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(profile()->getDiamond(), 75);
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+    EXPECT_TRUE(buttonsOn(shop));
     EXPECT_EQ(recordsReceived().size(), 1u);
 }
 
@@ -226,6 +229,25 @@ TEST_F(GemShopTest, ARestartBetweenTheStoreAndItsReportStillCreditsThePack) {
     ASSERT_TRUE(waitForAnswers());
     EXPECT_EQ(recordsReceived(), std::vector<std::string>{"1 30 1000"});
     EXPECT_EQ(profile()->getDiamond(), 30);
+}
+
+TEST_F(GemShopTest, APurchaseCompletedBeforeAnyLoginWaitsForThePlayer) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    shop->onBuyClick(buyButton(shop, 0));
+    show(StandInScreen::create("Elsewhere", 0));
+    restart();
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{});
+    EXPECT_TRUE(ledger()->hasPendingRecord());
+
+    profile()->setUserID("10001");
+    profile()->setDiamond(kGems);
+    profile()->setCredit(kCoins);
+    openGemShop();
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{"1 30 1000"});
+    EXPECT_EQ(profile()->getDiamond(), 30);
+    EXPECT_FALSE(ledger()->hasPendingRecord());
 }
 
 TEST_F(GemShopTest, TwoPurchasesAreRecordedInTurnAndDuplicateAnswersCountOnce) {

@@ -29,6 +29,15 @@ const char* const kThankYou = "5 Thank You|Thank you for your purchase!|";
 
 class GemShopTest : public ShopFixture {
 protected:
+    // A text as a JSON string value.
+    static std::string rapidjsonQuoted(const std::string& text) {
+        std::string quoted = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') quoted += '\\';
+            quoted += c;
+        }
+        return quoted + "\"";
+    }
     BuyDiamondLayer* openGemShop(PushFromLayer pushFrom = kPushFromGetFriendLayer) {
         return openShop(BuyDiamondLayer::create(pushFrom));
     }
@@ -59,6 +68,35 @@ TEST_F(GemShopTest, ListsTheGemPacksWithTheStorePricesOnceTheyCome) {
     EXPECT_EQ(buyButton(shop, 2)->getTag(), 2);
     EXPECT_TRUE(buttonsOn(shop));
     EXPECT_TRUE(GoldenDump::matches(shop->getListView()->dump(), "shop", "gem_shop_list"));
+}
+
+TEST_F(GemShopTest, PacksOfBothCurrenciesAreListedInBothShopsAndAListOfNoneIsEmpty) {
+    const std::string packs =
+        R"({"status":1,"message":"","purchaseItemList":[)"
+        R"({"purchaseId":"8","gold":500,"gem":5,"inAppPurchaseId":"both","price":"1",)"
+        R"("fileName":"a.png","nameEn":"Both","nameTc":"Both","purchaseStatus":1},)"
+        R"({"purchaseId":"9","gold":100,"gem":0,"inAppPurchaseId":"coins","price":"1",)"
+        R"("fileName":"b.png","nameEn":"Coins","nameTc":"Coins","purchaseStatus":1}]})";
+    ASSERT_TRUE(server().fault("/getPurchaseItemList", "raw", R"("content_type":"application/json","body":)" +
+                                                                  std::string(rapidjsonQuoted(packs)),
+                               2));
+    BuyDiamondLayer* gems = openGemShop();
+    EXPECT_EQ(gems->getAskedProductIds(), std::vector<std::string>{"both"});
+    deliverPrices({"¥200"});
+    EXPECT_EQ(rowTexts(gems), std::vector<std::string>{"X 5 - ¥200"});
+    BuyCreditLayer* coins = openShop(BuyCreditLayer::create(kPushFromGetFriendLayer));
+    EXPECT_EQ(coins->getAskedProductIds(), (std::vector<std::string>{"both", "coins"}));
+    deliverPrices({"¥200", "¥50"});
+    EXPECT_EQ(rowTexts(coins), (std::vector<std::string>{"X 500 - ¥200", "X 100 - ¥50"}));
+
+    ASSERT_TRUE(server().fault("/getPurchaseItemList", "raw", R"("content_type":"application/json","body":)" +
+                                                                  rapidjsonQuoted(R"({"status":1,"message":"","purchaseItemList":[]})")));
+    BuyDiamondLayer* none = openGemShop();
+    EXPECT_TRUE(none->getAskedProductIds().empty());
+    deliverPrices({});
+    EXPECT_EQ(rowTexts(none), std::vector<std::string>{});
+    EXPECT_EQ(none->getListView()->getContainer()->getContentSize().height,
+              2 * Sprite::create("table_rankingcurrent.png")->getContentSize().height);
 }
 
 TEST_F(GemShopTest, PricesShortOrLongOfTheRowsFillWhatTheyCan) {

@@ -79,7 +79,9 @@ bool PurchaseLedger::storeDidCompletePurchase() {
     store()->setLong(kLastSerialKey, record.serial);
     store()->removeKey(kStartedPackKey);
     saveRecords(records);
-    if (records.size() == 1) sendFirst(records);
+    // Records go one at a time: an older one still awaited sends this one after its answer;
+    // an older one whose answer never came goes out again first.
+    if (records.size() == 1 || !isRecording()) sendFirst(records);
     return true;
 }
 

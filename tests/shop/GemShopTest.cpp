@@ -293,15 +293,25 @@ TEST_F(GemShopTest, TwoPurchasesAreRecordedInTurnAndDuplicateAnswersCountOnce) {
     ASSERT_TRUE(server().fault("/buyPurchaseItem", "status"));
     ASSERT_TRUE(buyAndComplete(shop, 0));
     closeBox(shop, shop);
+    // The first record, still unanswered, goes again first; the second follows its answer.
     ASSERT_TRUE(buyAndComplete(shop, 1));
-    // The first record, still unanswered, goes first; the second follows its answer.
-    ledger()->sendPendingRecord();
-    ledger()->sendPendingRecord();
-    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(recordsReceived(), (std::vector<std::string>{"1 30 1000", "1 30 1000", "2 85 1000"}));
     EXPECT_EQ(profile()->getDiamond(), 85);
     EXPECT_EQ(serverPlayer().gem, 85);
-    // The repeated record repeats its totals: the server holds them once.
-    EXPECT_EQ(recordsReceived(), (std::vector<std::string>{"1 30 1000", "1 30 1000", "1 30 1000", "2 85 1000"}));
+
+    // A record sent again while its first attempt is out: the answers credit it once, and
+    // the repeated totals leave the server as they were.
+    closeBox(shop, shop);
+    shop->onBuyClick(buyButton(shop, 0));
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ledger()->sendPendingRecord();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(profile()->getDiamond(), 95);
+    EXPECT_EQ(serverPlayer().gem, 95);
+    std::vector<std::string> received = recordsReceived();
+    ASSERT_EQ(received.size(), 5u);
+    EXPECT_EQ(received[3], "1 95 1000");
+    EXPECT_EQ(received[4], "1 95 1000");
     EXPECT_FALSE(ledger()->hasPendingRecord());
 }
 

@@ -437,6 +437,60 @@ protected:
     }
 };
 
+// Every way a record goes out again, after each fault of its first attempt and a restart:
+// the server ends with the pack credited once, and so does the profile.
+TEST_F(PurchaseRecordLifecycleTest, EachWayAgainAfterEachFaultAndARestart) {
+    enum class Way { Launch, Foreground, ShopEntry };
+    struct Fault {
+        const char* kind;
+        const char* fields;
+    };
+    const Fault faults[] = {{"status", ""},
+                            {"drop", R"("apply":false)"},
+                            {"drop", R"("apply":true)"},
+                            {"short", R"("apply":true)"},
+                            {"notjson", ""}};
+    for (Way way : {Way::Launch, Way::Foreground, Way::ShopEntry}) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(::testing::Message() << "way " << static_cast<int>(way) << ", " << fault.kind << " "
+                                              << fault.fields);
+            setServerPlayer(kGems, kCoins, 3);
+            profile()->setDiamond(kGems);
+            profile()->setCredit(kCoins);
+            ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"2", 55, 0}));
+            ASSERT_TRUE(server().fault("/buyPurchaseItem", fault.kind, fault.fields));
+            PlatformCallbacks::inAppPurchaseDidSuccess();
+            ASSERT_TRUE(waitForAnswers());
+            ASSERT_TRUE(ledger()->hasPendingRecord());
+
+            restart();
+            // Outlives the resume-game request the return to the foreground sends.
+            GameApplication app;
+            if (way == Way::Launch) {
+                // What the launch does, before any login (the launch itself is the next test's).
+                ledger()->sendPendingRecord();
+            } else {
+                // The login answer brings the server's totals first.
+                ASSERT_TRUE(logIn());
+                rapidjson::Document state = server().control(R"({"op":"state","userId":"10001"})");
+                profile()->setDiamond(state["player"]["gem"].GetInt64());
+                profile()->setCredit(state["player"]["gold"].GetInt64());
+                if (way == Way::Foreground) {
+                    show(StandInScreen::create("Elsewhere", 0));
+                    app.enterForegroundAction();
+                } else {
+                    openGemShop();
+                }
+            }
+            ASSERT_TRUE(waitForAnswers());
+            EXPECT_FALSE(ledger()->hasPendingRecord());
+            EXPECT_EQ(serverPlayer().gem, 75);
+            EXPECT_EQ(profile()->getDiamond(), 75);
+            ASSERT_TRUE(logIn());
+        }
+    }
+}
+
 TEST_F(PurchaseRecordLifecycleTest, TheReturnToTheForegroundSendsItAgain) {
     show(StandInScreen::create("Elsewhere", 0));
     leaveARecordUnanswered();

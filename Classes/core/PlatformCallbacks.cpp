@@ -9,9 +9,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/base/String.h"
 #include "home/MainLayer.h"
+#include "home/SettingLayer.h"
 #include "shop/BuyDiamondLayer.h"
 #include "shop/ProductPriceAsks.h"
 #include "shop/PurchaseLedger.h"
+#include "social/WeeklyRankingLayer.h"
 
 namespace {
 
@@ -29,14 +31,21 @@ Route routeTo() {
             [](engine::Node* screen) { (static_cast<Screen*>(screen)->*Handler)(); }};
 }
 
-// The screens that handle each event, tested in this order. The rankings and the settings
-// screen join the login rows and the invitation list the wall-post rows when those screens
-// are part of the app; until then those reports reach no screen. The coin shop is a gem
-// shop: the store rows reach it too, and its own overrides run.
+// The screens that handle each event, tested in this order; both weekly rankings share one
+// login road. The coin shop is a gem shop: the store rows reach it too, and its own
+// overrides run. The invitation list joins the wall-post rows when it is part of the app;
+// until then those reports reach no screen.
 const std::vector<Route>& routesOf(Event event) {
-    static const std::vector<Route> loginSucceeded = {routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>()};
-    static const std::vector<Route> loggedOut = {routeTo<MainLayer, &MainLayer::facebookDidLogoutCallback>()};
-    static const std::vector<Route> loginFailed = {routeTo<MainLayer, &MainLayer::facebookDidLoginFailCallback>()};
+    static const std::vector<Route> loginSucceeded = {
+        routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>(),
+        routeTo<WeeklyRankingLayer, &WeeklyRankingLayer::facebookDidLoginSuccessCallback>(),
+        routeTo<SettingLayer, &SettingLayer::facebookDidLoginSuccessCallback>()};
+    static const std::vector<Route> loggedOut = {routeTo<MainLayer, &MainLayer::facebookDidLogoutCallback>(),
+                                                 routeTo<SettingLayer, &SettingLayer::facebookDidLogoutCallback>()};
+    static const std::vector<Route> loginFailed = {
+        routeTo<MainLayer, &MainLayer::facebookDidLoginFailCallback>(),
+        routeTo<WeeklyRankingLayer, &WeeklyRankingLayer::facebookDidLoginFailCallback>(),
+        routeTo<SettingLayer, &SettingLayer::facebookDidLoginFailCallback>()};
     static const std::vector<Route> prices = {
         routeTo<BuyDiamondLayer, &BuyDiamondLayer::androidBillingDidGetProductList>()};
     static const std::vector<Route> purchaseSucceeded = {

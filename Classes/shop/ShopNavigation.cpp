@@ -8,6 +8,7 @@
 #include "shop/BuyDiamondLayer.h"
 #include "shop/BuyHeartLayer.h"
 #include "social/GetFriendLayer.h"
+#include "social/WorldRankListLayer.h"
 
 using namespace engine;
 
@@ -28,10 +29,9 @@ void replaceThroughFade(Node* screen) {
     if (Scene* scene = sceneHolding(screen)) Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
 }
 
-// The item selection, the world ranking and the list for asking friends for hearts are
-// not part of the app yet: a screen that names itself stands in for each.
+// The item selection and the list for asking friends for hearts are not part of the app
+// yet: a screen that names itself stands in for each.
 Node* itemSelection() { return StandInScreen::create("BuyItemLayer", 0); }
-Node* worldRanking() { return StandInScreen::create("WorldRankListLayer", 0); }
 
 }  // namespace
 
@@ -73,7 +73,7 @@ void ShopNavigation::goBackTo(Target target) {
             replaceWithoutTransition(itemSelection());
             return;
         case Target::WorldRanking:
-            replaceWithoutTransition(worldRanking());
+            replaceWithoutTransition(WorldRankListLayer::create(true, true));
             return;
         case Target::FriendsRanking:
             replaceWithoutTransition(GetFriendLayer::create(true, true));

@@ -14,6 +14,7 @@
 #include "shop/BuyHeartLayer.h"
 #include "shop/ShopNavigation.h"
 #include "social/GetFriendLayer.h"
+#include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
 
 using namespace engine;
@@ -401,6 +402,7 @@ TEST_F(GemShopTest, BackLeadsWhereThePushFromValueSays) {
             Node* screen = director()->getRunningScene()->getChildren().front();
             std::string shown;
             if (dynamic_cast<GetFriendLayer*>(screen)) shown = "GetFriendLayer";
+            if (dynamic_cast<WorldRankListLayer*>(screen)) shown = "WorldRankListLayer";
             if (auto* hearts = dynamic_cast<BuyHeartLayer*>(screen))
                 shown = "BuyHeartLayer " + std::to_string(hearts->getPushFrom());
             if (auto* standIn = dynamic_cast<StandInScreen*>(screen)) shown = standIn->getName();

@@ -12,6 +12,7 @@
 #include "shop/BuyCreditLayer.h"
 #include "shop/BuyHeartLayer.h"
 #include "social/GetFriendLayer.h"
+#include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
 
 using namespace engine;
@@ -45,6 +46,7 @@ protected:
         if (auto* gems = dynamic_cast<BuyDiamondLayer*>(screen)) return "BuyDiamondLayer " + std::to_string(gems->getPushFrom());
         if (auto* hearts = dynamic_cast<BuyHeartLayer*>(screen)) return "BuyHeartLayer " + std::to_string(hearts->getPushFrom());
         if (dynamic_cast<GetFriendLayer*>(screen)) return "GetFriendLayer";
+        if (dynamic_cast<WorldRankListLayer*>(screen)) return "WorldRankListLayer";
         if (auto* standIn = dynamic_cast<StandInScreen*>(screen)) return standIn->getName();
         return "";
     }

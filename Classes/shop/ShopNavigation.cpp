@@ -7,6 +7,7 @@
 #include "shop/BuyCreditLayer.h"
 #include "shop/BuyDiamondLayer.h"
 #include "shop/BuyHeartLayer.h"
+#include "shop/BuyItemLayer.h"
 #include "social/GetFriendLayer.h"
 #include "social/WorldRankListLayer.h"
 
@@ -28,10 +29,6 @@ void replaceWithoutTransition(Node* screen) {
 void replaceThroughFade(Node* screen) {
     if (Scene* scene = sceneHolding(screen)) Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
 }
-
-// The item selection and the list for asking friends for hearts are not part of the app
-// yet: a screen that names itself stands in for each.
-Node* itemSelection() { return StandInScreen::create("BuyItemLayer", 0); }
 
 }  // namespace
 
@@ -70,7 +67,7 @@ void ShopNavigation::goBackTo(Target target) {
             replaceWithoutTransition(BuyHeartLayer::create(kBuyHeartPushFromGetFriendLayer));
             return;
         case Target::ItemSelection:
-            replaceWithoutTransition(itemSelection());
+            replaceWithoutTransition(BuyItemLayer::create(true, true, kBuyItemLayerPushFromGetFriendLayer));
             return;
         case Target::WorldRanking:
             replaceWithoutTransition(WorldRankListLayer::create(true, true));
@@ -95,4 +92,6 @@ void ShopNavigation::pushGemShopOverGame() {
     }
 }
 
+// The list for asking friends for hearts is not part of the app yet: a screen that names
+// itself stands in for it.
 void ShopNavigation::openAskFriendHeart() { replaceThroughFade(StandInScreen::create("AskFriendHeartLayer", 0)); }

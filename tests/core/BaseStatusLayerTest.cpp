@@ -13,9 +13,8 @@
 #include "engine/scene/NotificationCenter.h"
 #include "engine/storage/FileUtils.h"
 #include "server/ImageConnection.h"
-#include "shop/BuyCreditLayer.h"
-#include "shop/BuyHeartLayer.h"
 #include "support/GoldenDump.h"
+#include "support/ShownScreen.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
@@ -29,19 +28,10 @@ class BaseStatusLayerTest : public status_testing::StatusFrameFixture {
 protected:
     static void post(const char* name) { NotificationCenter::getInstance()->postNotification(name); }
 
-    // The class and push-from value of the screen the running scene shows after the 0-s
-    // fade, as "BuyHeartLayer 4"; empty for any other screen.
+    // The screen the running scene shows after the 0-s fade, as "BuyHeartLayer 4".
     static std::string shownScreen() {
         step(3);
-        Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) return "";
-        Node* screen = running->getChildren().front();
-        if (auto* coins = dynamic_cast<BuyCreditLayer*>(screen)) return "BuyCreditLayer " + std::to_string(coins->getPushFrom());
-        if (auto* gems = dynamic_cast<BuyDiamondLayer*>(screen)) return "BuyDiamondLayer " + std::to_string(gems->getPushFrom());
-        if (auto* hearts = dynamic_cast<BuyHeartLayer*>(screen)) return "BuyHeartLayer " + std::to_string(hearts->getPushFrom());
-        if (auto* standIn = dynamic_cast<StandInScreen*>(screen))
-            return standIn->getName() + " " + std::to_string(standIn->getPushFrom());
-        return "";
+        return testing_support::shownScreen();
     }
 
 

@@ -16,6 +16,7 @@
 #include "social/GetFriendLayer.h"
 #include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
+#include "support/ShownScreen.h"
 
 using namespace engine;
 using shop_testing::ShopFixture;
@@ -389,7 +390,7 @@ TEST_F(GemShopTest, BackLeadsWhereThePushFromValueSays) {
         const char* screen;
     };
     const Case cases[] = {{kPushFromNone, "GetFriendLayer"},          {kPushFromGetFriendLayer, "GetFriendLayer"},
-                          {kPushFromBuyHeartLayer, "BuyHeartLayer 0"}, {kPushFromBuyItemLayer, "BuyItemLayer"},
+                          {kPushFromBuyHeartLayer, "BuyHeartLayer 0"}, {kPushFromBuyItemLayer, "BuyItemLayer 0"},
                           {kPushFromInviteFriendLayer, "GetFriendLayer"}, {kPushFromUnused, "GetFriendLayer"},
                           {kPushFromWorldRankListLayer, "WorldRankListLayer"}};
     for (const Case& c : cases) {
@@ -399,14 +400,7 @@ TEST_F(GemShopTest, BackLeadsWhereThePushFromValueSays) {
             show(shop);
             shop->backDidClicked(nullptr);
             step(2);
-            Node* screen = director()->getRunningScene()->getChildren().front();
-            std::string shown;
-            if (dynamic_cast<GetFriendLayer*>(screen)) shown = "GetFriendLayer";
-            if (dynamic_cast<WorldRankListLayer*>(screen)) shown = "WorldRankListLayer";
-            if (auto* hearts = dynamic_cast<BuyHeartLayer*>(screen))
-                shown = "BuyHeartLayer " + std::to_string(hearts->getPushFrom());
-            if (auto* standIn = dynamic_cast<StandInScreen*>(screen)) shown = standIn->getName();
-            EXPECT_EQ(shown, c.screen);
+            EXPECT_EQ(testing_support::shownScreen(), c.screen);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "social/GetFriendLayer.h"
 #include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
+#include "support/ShownScreen.h"
 
 using namespace engine;
 using shop_testing::ShopFixture;
@@ -38,17 +39,10 @@ protected:
         auto* menu = dynamic_cast<Menu*>(shop->getContentLayer()->getChildByTag(BuyHeartLayer::kTagMenu));
         return back && back->isTouchEnabled() && menu && menu->isTouchEnabled();
     }
-    // The class and push-from value of the current screen after the 0-s fade.
+    // The current screen after the 0-s fade.
     static std::string currentScreen() {
         step(3);
-        Node* screen = director()->getRunningScene()->getChildren().front();
-        if (auto* coins = dynamic_cast<BuyCreditLayer*>(screen)) return "BuyCreditLayer " + std::to_string(coins->getPushFrom());
-        if (auto* gems = dynamic_cast<BuyDiamondLayer*>(screen)) return "BuyDiamondLayer " + std::to_string(gems->getPushFrom());
-        if (auto* hearts = dynamic_cast<BuyHeartLayer*>(screen)) return "BuyHeartLayer " + std::to_string(hearts->getPushFrom());
-        if (dynamic_cast<GetFriendLayer*>(screen)) return "GetFriendLayer";
-        if (dynamic_cast<WorldRankListLayer*>(screen)) return "WorldRankListLayer";
-        if (auto* standIn = dynamic_cast<StandInScreen*>(screen)) return standIn->getName();
-        return "";
+        return testing_support::shownScreen();
     }
 };
 
@@ -162,7 +156,7 @@ TEST_F(HeartShopTest, ItsWaysOut) {
         const char* back;
     };
     const Case cases[] = {{kBuyHeartPushFromGetFriendLayer, "GetFriendLayer"},
-                          {kBuyHeartPushFromBuyItemLayer, "BuyItemLayer"},
+                          {kBuyHeartPushFromBuyItemLayer, "BuyItemLayer 0"},
                           {kBuyHeartPushFromInviteFriendLayer, "GetFriendLayer"},
                           {kBuyHeartPushFromUnused, "GetFriendLayer"},
                           {kBuyHeartPushFromWorldRankListLayer, "WorldRankListLayer"}};
@@ -179,7 +173,7 @@ TEST_F(HeartShopTest, ItsWaysOut) {
     openHeartShop()->onAskFriendClick(nullptr);
     std::vector<analytics::AnalyticsRecord> logged = {{"logEvent", "Click_Rate", {{"Section", "Ask_Friend_Life_Button"}}}};
     EXPECT_EQ(analytics::AnalyticsClient::shared().history(), logged);
-    EXPECT_EQ(currentScreen(), "AskFriendHeartLayer");
+    EXPECT_EQ(currentScreen(), "AskFriendHeartLayer 0");
 }
 
 TEST_F(HeartShopTest, EnteringItSendsAnUnansweredPurchaseRecordAgain) {

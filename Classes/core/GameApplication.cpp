@@ -23,11 +23,11 @@
 #include "game/GameLayer.h"
 #include "game/LoadingLayer.h"
 #include "game/PauseLayer.h"
-#include "shop/PurchaseLedger.h"
 #include "home/CompanyLogoLayer.h"
 #include "home/LoginBonusLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
+#include "shop/PurchaseLedger.h"
 
 namespace {
 

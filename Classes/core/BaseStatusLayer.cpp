@@ -27,6 +27,8 @@
 #include "engine/base/String.h"
 #include "engine/scene/TransitionFade.h"
 #include "server/JSONManager.h"
+#include "social/MessageBoxLayer.h"
+#include "social/SocialNavigation.h"
 
 using namespace engine;
 
@@ -315,7 +317,10 @@ void BaseStatusLayer::creditDiamondBarDidClickAddCredit() {
 
 void BaseStatusLayer::rankingBarDidClickMessageBox() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) openScreen("MessageBoxLayer", values.messageBox);
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) {
+        SocialNavigation::showScreen(MessageBoxLayer::create(static_cast<MessageBoxLayerPushFromLayer>(values.messageBox)),
+                                     true);
+    }
 }
 
 void BaseStatusLayer::rankingBarDidClickAddHeart() {

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/base/String.h"
 #include "home/MainLayer.h"
+#include "social/InviteFriendLayer.h"
 
 namespace {
 
@@ -27,13 +28,18 @@ Route routeTo() {
 }
 
 // The screens that handle each event, tested in this order. The rankings and the settings
-// screen join the login rows, the gem and coin shops the store rows and the invitation list
-// the wall-post rows when those screens are part of the app; until then those reports reach
-// no screen.
+// screen join the login rows and the gem and coin shops the store rows when those screens
+// are part of the app; until then those reports reach no screen.
 const std::vector<Route>& routesOf(Event event) {
     static const std::vector<Route> loginSucceeded = {routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>()};
     static const std::vector<Route> loggedOut = {routeTo<MainLayer, &MainLayer::facebookDidLogoutCallback>()};
     static const std::vector<Route> loginFailed = {routeTo<MainLayer, &MainLayer::facebookDidLoginFailCallback>()};
+    static const std::vector<Route> wallPostSent = {
+        routeTo<InviteFriendLayer, &InviteFriendLayer::facebookInviteFriendDidSuccess>()};
+    static const std::vector<Route> wallPostFailed = {
+        routeTo<InviteFriendLayer, &InviteFriendLayer::facebookInviteFriendDidFail>()};
+    static const std::vector<Route> wallPostCancelled = {
+        routeTo<InviteFriendLayer, &InviteFriendLayer::facebookInviteFriendDidCancel>()};
     static const std::vector<Route> none;
     switch (event) {
         case Event::LoginSucceeded:
@@ -46,10 +52,13 @@ const std::vector<Route>& routesOf(Event event) {
         case Event::PurchaseSucceeded:
         case Event::PurchaseFailed:
         case Event::BillingSetUpFailed:
-        case Event::WallPostSent:
-        case Event::WallPostFailed:
-        case Event::WallPostCancelled:
             return none;
+        case Event::WallPostSent:
+            return wallPostSent;
+        case Event::WallPostFailed:
+            return wallPostFailed;
+        case Event::WallPostCancelled:
+            return wallPostCancelled;
     }
     return none;
 }

@@ -14,6 +14,7 @@
 #include "engine/storage/FileUtils.h"
 #include "server/ImageConnection.h"
 #include "support/GoldenDump.h"
+#include "social/MessageBoxLayer.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
@@ -208,7 +209,14 @@ TEST_F(BaseStatusLayerTest, BarButtonsOpenTheirScreensWithTheValueOfTheScreenKin
             cacheLists();
             KindScreen* frame = show(KindScreen::create(c.kind));
             (frame->*b.press)();
-            StandInScreen* opened = shownStandIn();
+            step(3);
+            Node* shown = director()->getRunningScene()->getChildren().front();
+            if (auto* messages = dynamic_cast<MessageBoxLayer*>(shown)) {
+                EXPECT_STREQ(b.screen, "MessageBoxLayer");
+                EXPECT_EQ(messages->getPushFrom(), c.*b.value);
+                continue;
+            }
+            auto* opened = dynamic_cast<StandInScreen*>(shown);
             ASSERT_NE(opened, nullptr);
             EXPECT_EQ(opened->getName(), b.screen);
             EXPECT_EQ(opened->getPushFrom(), c.*b.value);

@@ -1,0 +1,35 @@
+#include "social/SocialNavigation.h"
+
+#include "core/StandInScreen.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "social/GetFriendLayer.h"
+
+void SocialNavigation::showScreen(engine::Node* screen, bool fade) {
+    if (!screen) return;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(screen);
+    engine::Director* director = engine::Director::getInstance();
+    if (fade) {
+        director->replaceScene(engine::TransitionFade::create(0, scene));
+    } else {
+        director->replaceScene(scene);
+    }
+}
+
+void SocialNavigation::openFriendRanking(bool animateIn, bool animateCoinBar, bool fade) {
+    showScreen(GetFriendLayer::create(animateIn, animateCoinBar), fade);
+}
+
+// The world ranking, the item selection and the heart shop are shown by stand-ins until
+// those screens are part of the app; the value is the one the screen will be opened with.
+void SocialNavigation::openWorldRanking(bool, bool, bool fade) {
+    showScreen(StandInScreen::create("WorldRankListLayer", 0), fade);
+}
+
+void SocialNavigation::openItemSelection(bool fade) { showScreen(StandInScreen::create("BuyItemLayer", 0), fade); }
+
+void SocialNavigation::openHeartShop(int pushFrom, bool fade) {
+    showScreen(StandInScreen::create("BuyHeartLayer", pushFrom), fade);
+}

@@ -3,7 +3,8 @@
 
 Every picture, font, sound and property list that the game's code asks for by name gets a
 plain stand-in, so that every lookup succeeds on the desktop build: flat-coloured pictures of
-the size the layout expects (a 1-pixel darker border makes neighbours distinguishable), silent
+the size the layout expects, each with its name written on it (a 1-pixel darker border makes
+neighbours distinguishable, and a snapshot of a screen shows which picture lies where), silent
 sounds, copies of DejaVu Sans under the game's font names, and the property lists with their
 entries in the order the code indexes them. The script also writes tools/resource_inventory.txt,
 the list of every name with its kind and size.
@@ -316,14 +317,185 @@ def colours_for(name):
     return fill, border
 
 
-def pixel_rows(width, height, fill, border):
-    """The rows of the picture as RGB byte strings: the fill inside a 1-pixel border."""
-    edge_row = bytes(border) * width
-    if width <= 2:
-        inner_row = edge_row
-    else:
-        inner_row = bytes(border) + bytes(fill) * (width - 2) + bytes(border)
-    return [edge_row if y == 0 or y == height - 1 else inner_row for y in range(height)]
+def text_colour(fill):
+    """Dark writing on light fills, light writing on dark ones."""
+    r, g, b = fill
+    return (24, 24, 24) if 0.299 * r + 0.587 * g + 0.114 * b > 150 else (248, 248, 248)
+
+
+# ----------------------------------------------------------------------------------------------
+# The name written on each picture, in a 5 x 8 bitmap font of our own: letters, digits and the
+# few signs that file names use. Rows from the top; the baseline is row 6, row 7 holds
+# descenders. Characters not drawn here show as a filled box.
+# ----------------------------------------------------------------------------------------------
+
+GLYPHS = {
+    "A": ".###. #...# #...# ##### #...# #...# #...#", "B": "####. #...# #...# ####. #...# #...# ####.",
+    "C": ".###. #...# #.... #.... #.... #...# .###.", "D": "####. #...# #...# #...# #...# #...# ####.",
+    "E": "##### #.... #.... ####. #.... #.... #####", "F": "##### #.... #.... ####. #.... #.... #....",
+    "G": ".###. #...# #.... #.### #...# #...# .####", "H": "#...# #...# #...# ##### #...# #...# #...#",
+    "I": ".###. ..#.. ..#.. ..#.. ..#.. ..#.. .###.", "J": "..### ...#. ...#. ...#. ...#. #..#. .##..",
+    "K": "#...# #..#. #.#.. ##... #.#.. #..#. #...#", "L": "#.... #.... #.... #.... #.... #.... #####",
+    "M": "#...# ##.## #.#.# #.#.# #...# #...# #...#", "N": "#...# #...# ##..# #.#.# #..## #...# #...#",
+    "O": ".###. #...# #...# #...# #...# #...# .###.", "P": "####. #...# #...# ####. #.... #.... #....",
+    "Q": ".###. #...# #...# #...# #.#.# #..#. .##.#", "R": "####. #...# #...# ####. #.#.. #..#. #...#",
+    "S": ".#### #.... #.... .###. ....# ....# ####.", "T": "##### ..#.. ..#.. ..#.. ..#.. ..#.. ..#..",
+    "U": "#...# #...# #...# #...# #...# #...# .###.", "V": "#...# #...# #...# #...# #...# .#.#. ..#..",
+    "W": "#...# #...# #...# #.#.# #.#.# #.#.# .#.#.", "X": "#...# #...# .#.#. ..#.. .#.#. #...# #...#",
+    "Y": "#...# #...# .#.#. ..#.. ..#.. ..#.. ..#..", "Z": "##### ....# ...#. ..#.. .#... #.... #####",
+    "a": "..... ..... .###. ....# .#### #...# .####", "b": "#.... #.... #.##. ##..# #...# #...# ####.",
+    "c": "..... ..... .###. #.... #.... #...# .###.", "d": "....# ....# .##.# #..## #...# #...# .####",
+    "e": "..... ..... .###. #...# ##### #.... .###.", "f": "..##. .#..# .#... ###.. .#... .#... .#...",
+    "g": "..... ..... .#### #...# #...# .#### ....# .###.", "h": "#.... #.... #.##. ##..# #...# #...# #...#",
+    "i": "..#.. ..... .##.. ..#.. ..#.. ..#.. .###.", "j": "...#. ..... ..##. ...#. ...#. ...#. #..#. .##..",
+    "k": "#.... #.... #..#. #.#.. ##... #.#.. #..#.", "l": ".##.. ..#.. ..#.. ..#.. ..#.. ..#.. .###.",
+    "m": "..... ..... ##.#. #.#.# #.#.# #.#.# #.#.#", "n": "..... ..... #.##. ##..# #...# #...# #...#",
+    "o": "..... ..... .###. #...# #...# #...# .###.", "p": "..... ..... ####. #...# #...# ####. #.... #....",
+    "q": "..... ..... .#### #...# #...# .#### ....# ....#", "r": "..... ..... #.##. ##..# #.... #.... #....",
+    "s": "..... ..... .###. #.... .###. ....# ####.", "t": ".#... .#... ###.. .#... .#... .#..# ..##.",
+    "u": "..... ..... #...# #...# #...# #..## .##.#", "v": "..... ..... #...# #...# #...# .#.#. ..#..",
+    "w": "..... ..... #...# #...# #.#.# #.#.# .#.#.", "x": "..... ..... #...# .#.#. ..#.. .#.#. #...#",
+    "y": "..... ..... #...# #...# #...# .#### ....# .###.", "z": "..... ..... ##### ...#. ..#.. .#... #####",
+    "0": ".###. #...# #..## #.#.# ##..# #...# .###.", "1": "..#.. .##.. ..#.. ..#.. ..#.. ..#.. .###.",
+    "2": ".###. #...# ....# ...#. ..#.. .#... #####", "3": "##### ...#. ..#.. ...#. ....# #...# .###.",
+    "4": "...#. ..##. .#.#. #..#. ##### ...#. ...#.", "5": "##### #.... ####. ....# ....# #...# .###.",
+    "6": "..##. .#... #.... ####. #...# #...# .###.", "7": "##### ....# ...#. ..#.. .#... .#... .#...",
+    "8": ".###. #...# #...# .###. #...# #...# .###.", "9": ".###. #...# #...# .#### ....# ...#. .##..",
+    "_": "..... ..... ..... ..... ..... ..... ..... #####", ".": "..... ..... ..... ..... ..... .##.. .##..",
+    "-": "..... ..... ..... ##### ..... ..... .....",
+}
+GLYPH_WIDTH, GLYPH_HEIGHT = 5, 8
+GLYPH_PITCH, LINE_PITCH = GLYPH_WIDTH + 1, GLYPH_HEIGHT + 1  # one blank column and row between
+TEXT_MARGIN = 3  # kept clear inside the picture's edge
+MAX_TEXT_SCALE = 6
+
+
+@lru_cache(maxsize=None)
+def glyph_cells(character):
+    """The lit cells (column, row) of a character."""
+    rows = GLYPHS.get(character, " ".join(["#####"] * 7)).split()
+    return tuple((x, y) for y, row in enumerate(rows) for x, cell in enumerate(row) if cell == "#")
+
+
+def wrap(text, per_line, split_words):
+    """Lines of at most per_line characters, broken after an underscore or before the
+    extension; a word longer than a line is split anywhere when split_words allows, else
+    the text does not wrap (None)."""
+    words, word = [], ""
+    for character in text:
+        if character == "." and word:
+            words.append(word)
+            word = ""
+        word += character
+        if character == "_":
+            words.append(word)
+            word = ""
+    if word:
+        words.append(word)
+    lines = [""]
+    for word in words:
+        if len(word) > per_line and not split_words:
+            return None
+        while word:
+            room = per_line - len(lines[-1])
+            if len(word) <= room:
+                lines[-1] += word
+                word = ""
+            elif lines[-1]:
+                lines.append("")
+            else:
+                lines[-1], word = word[:per_line], word[per_line:]
+                lines.append("")
+    return [line for line in lines if line]
+
+
+def text_layout(name, width, height):
+    """The writing of the name that fits, as (scale, lines), at the largest scale the first
+    of these allows: the whole name, the name without its extension, either with words split
+    across lines, and last the name's last part (the number of a numbered series). None when
+    not even that fits."""
+    stem = name.rsplit(".", 1)[0]
+    room_x, room_y = width - 2 * TEXT_MARGIN, height - 2 * TEXT_MARGIN
+    choices = [(name, False), (stem, False), (name, True), (stem, True), (stem.rsplit("_", 1)[-1], True)]
+    for text, split_words in choices:
+        for scale in range(MAX_TEXT_SCALE, 0, -1):
+            per_line = (room_x + scale) // (GLYPH_PITCH * scale)
+            lines = wrap(text, per_line, split_words) if per_line >= 1 else None
+            if lines and len(lines) * LINE_PITCH * scale - scale <= room_y:
+                return scale, lines
+    return None
+
+
+def text_pixels(name, width, height):
+    """The picture's pixels (x, y) that the writing covers, centred line by line."""
+    layout = text_layout(name, width, height)
+    if layout is None:
+        return frozenset()
+    scale, lines = layout
+    top = (height - (len(lines) * LINE_PITCH * scale - scale)) // 2
+    lit = set()
+    for number, line in enumerate(lines):
+        left = (width - (len(line) * GLYPH_PITCH * scale - scale)) // 2
+        y0 = top + number * LINE_PITCH * scale
+        for index, character in enumerate(line):
+            x0 = left + index * GLYPH_PITCH * scale
+            for cx, cy in glyph_cells(character):
+                for dy in range(scale):
+                    for dx in range(scale):
+                        lit.add((x0 + cx * scale + dx, y0 + cy * scale + dy))
+    return frozenset(lit)
+
+
+class Placeholder:
+    """What a placeholder picture shows: its fill, a 1-pixel border and its name."""
+
+    def __init__(self, name, width, height):
+        self.width, self.height = width, height
+        self.fill, self.border = colours_for(name)
+        self.ink = text_colour(self.fill)
+        self.text = text_pixels(name, width, height)
+        self.text_by_row = {}
+        for x, y in self.text:
+            self.text_by_row.setdefault(y, []).append(x)
+        self.text_rows = frozenset(self.text_by_row)
+
+    def rows(self):
+        """The rows of the picture as RGB byte strings."""
+        w, h = self.width, self.height
+        edge_row = bytes(self.border) * w
+        inner_row = edge_row if w <= 2 else bytes(self.border) + bytes(self.fill) * (w - 2) + bytes(self.border)
+        out = []
+        for y in range(h):
+            if y == 0 or y == h - 1:
+                out.append(edge_row)
+            elif y in self.text_rows:
+                row = bytearray(inner_row)
+                for x in self.text_by_row[y]:
+                    row[3 * x:3 * x + 3] = bytes(self.ink)
+                out.append(bytes(row))
+            else:
+                out.append(inner_row)
+        return out
+
+    def block_masks(self, x0, y0):
+        """The border's and the writing's pixels of the 8 x 8 block at (x0, y0), as bits
+        y * 8 + x; padding past the picture repeats its last row and column."""
+        border_bits = ink_bits = 0
+        for i in range(64):
+            x, y = min(x0 + i % 8, self.width - 1), min(y0 + i // 8, self.height - 1)
+            if x == 0 or y == 0 or x == self.width - 1 or y == self.height - 1:
+                border_bits |= 1 << i
+            elif (x, y) in self.text:
+                ink_bits |= 1 << i
+        return border_bits, ink_bits
+
+    def is_flat(self, x0, y0):
+        """Whether the 8 x 8 block at (x0, y0) is fill alone (padding past the edge repeats
+        the last row and column, which are border)."""
+        if x0 == 0 or y0 == 0 or x0 + 8 >= self.width or y0 + 8 >= self.height:
+            return False
+        return not any(y in self.text_rows for y in range(y0, y0 + 8)) or not any(
+            (x, y) in self.text for y in range(y0, y0 + 8) for x in range(x0, x0 + 8))
 
 
 # ----------------------------------------------------------------------------------------------
@@ -335,8 +507,7 @@ def png_chunk(kind, data):
 
 
 def png_bytes(name, width, height):
-    fill, border = colours_for(name)
-    raw = b"".join(b"\x00" + row for row in pixel_rows(width, height, fill, border))
+    raw = b"".join(b"\x00" + row for row in Placeholder(name, width, height).rows())
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB, no interlace
     comment = b"Comment\x00placeholder for " + name.encode("utf-8")
     return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"tEXt", comment)
@@ -396,19 +567,19 @@ class BitWriter:
         self.count = 0
 
     def write(self, value, length):
-        for shift in range(length - 1, -1, -1):
-            self.buffer = (self.buffer << 1) | ((value >> shift) & 1)
-            self.count += 1
-            if self.count == 8:
-                self.out.append(self.buffer)
-                if self.buffer == 0xFF:
-                    self.out.append(0x00)  # byte stuffing
-                self.buffer = 0
-                self.count = 0
+        self.buffer = (self.buffer << length) | (value & ((1 << length) - 1))
+        self.count += length
+        while self.count >= 8:
+            self.count -= 8
+            byte = (self.buffer >> self.count) & 0xFF
+            self.out.append(byte)
+            if byte == 0xFF:
+                self.out.append(0x00)  # byte stuffing
+        self.buffer &= (1 << self.count) - 1
 
     def finish(self):
-        while self.count:
-            self.write(1, 1)  # pad with ones
+        if self.count:
+            self.write((1 << (8 - self.count)) - 1, 8 - self.count)  # pad with ones
         return bytes(self.out)
 
 
@@ -419,6 +590,7 @@ def magnitude(value):
     return size, bits
 
 
+@lru_cache(maxsize=None)
 def ycbcr(rgb):
     r, g, b = rgb
     return (0.299 * r + 0.587 * g + 0.114 * b,
@@ -427,52 +599,74 @@ def ycbcr(rgb):
 
 
 @lru_cache(maxsize=None)
-def dct_block(samples):
-    """Quantised coefficients in zigzag order of an 8 x 8 block given as 64 level-shifted values.
-    A picture's border blocks repeat a handful of patterns, hence the cache."""
+def mask_dct(bits):
+    """The DCT coefficients (natural order, unquantised) of the 8 x 8 block that is 1 where bit
+    y * 8 + x of `bits` is set and 0 elsewhere. A placeholder's block is its fill plus such
+    masks (border, writing) times their difference from the fill, and the masks repeat."""
+    samples = [(bits >> i) & 1 for i in range(64)]
     rows = [[sum(samples[y * 8 + x] * COSINES[u][x] for x in range(8)) for u in range(8)] for y in range(8)]
-    coefficients = [0] * 64
+    coefficients = [0.0] * 64
     for v in range(8):
         for u in range(8):
             total = sum(rows[y][u] * COSINES[v][y] for y in range(8))
             scale = (0.5 ** 0.5 if u == 0 else 1) * (0.5 ** 0.5 if v == 0 else 1) / 4
-            coefficients[v * 8 + u] = int(round(total * scale / JPEG_QUANT))
-    return [coefficients[i] for i in ZIGZAG]
+            coefficients[v * 8 + u] = total * scale
+    return coefficients
 
 
-def encode_block(writer, coefficients, previous_dc):
-    size, bits = magnitude(coefficients[0] - previous_dc)
-    writer.write(*DC_CODES[size])
-    writer.write(bits, size)
+@lru_cache(maxsize=None)
+def block_coefficients(base, layers):
+    """Quantised coefficients in zigzag order of a block of the level-shifted value `base`
+    with each (difference, mask bits) of `layers` added."""
+    coefficients = [0.0] * 64
+    coefficients[0] = base * 8
+    for difference, bits in layers:
+        coefficients = [c + difference * m for c, m in zip(coefficients, mask_dct(bits))]
+    return tuple(int(round(coefficients[i] / JPEG_QUANT)) for i in ZIGZAG)
+
+
+@lru_cache(maxsize=None)
+def block_code(coefficients, dc_difference):
+    """The Huffman-coded bits of a block, as (value, length). Most blocks of a placeholder
+    are the same flat block again, hence the cache."""
+    code = [0, 0]
+
+    def put(value, length):
+        code[0] = (code[0] << length) | (value & ((1 << length) - 1))
+        code[1] += length
+
+    size, bits = magnitude(dc_difference)
+    put(*DC_CODES[size])
+    put(bits, size)
     run = 0
-    last = max((i for i in range(1, 64) if coefficients[i]), default=0)
+    last = 63
+    while last and not coefficients[last]:
+        last -= 1
     for i in range(1, last + 1):
         if coefficients[i] == 0:
             run += 1
             continue
         while run > 15:
-            writer.write(*AC_CODES[0xF0])
+            put(*AC_CODES[0xF0])
             run -= 16
         size, bits = magnitude(coefficients[i])
-        writer.write(*AC_CODES[(run << 4) | size])
-        writer.write(bits, size)
+        put(*AC_CODES[(run << 4) | size])
+        put(bits, size)
         run = 0
     if last < 63:
-        writer.write(*AC_CODES[0x00])
+        put(*AC_CODES[0x00])
+    return code[0], code[1]
+
+
+def encode_block(writer, coefficients, previous_dc):
+    writer.write(*block_code(coefficients, coefficients[0] - previous_dc))
     return coefficients[0]
 
 
 def jpeg_bytes(name, width, height):
-    fill, border = colours_for(name)
-    fill_yuv, border_yuv = ycbcr(fill), ycbcr(border)
-    flat_blocks = [[0] * 64 for _ in range(3)]
-    for c in range(3):
-        flat_blocks[c][0] = int(round((fill_yuv[c] - 128) * 8 / JPEG_QUANT))
-
-    def is_border(x, y):
-        # Padding beyond the picture repeats its last row and column, which are border.
-        x, y = min(x, width - 1), min(y, height - 1)
-        return x == 0 or y == 0 or x == width - 1 or y == height - 1
+    picture = Placeholder(name, width, height)
+    fill, border, ink = ycbcr(picture.fill), ycbcr(picture.border), ycbcr(picture.ink)
+    flat_blocks = [block_coefficients(fill[c] - 128, ()) for c in range(3)]
 
     writer = BitWriter()
     previous = [0, 0, 0]
@@ -480,15 +674,13 @@ def jpeg_bytes(name, width, height):
     for by in range(block_rows):
         for bx in range(block_columns):
             x0, y0 = bx * 8, by * 8
-            touches_border = x0 == 0 or y0 == 0 or x0 + 8 >= width or y0 + 8 >= height
+            blocks = flat_blocks
+            if not picture.is_flat(x0, y0):
+                border_bits, ink_bits = picture.block_masks(x0, y0)
+                blocks = [block_coefficients(fill[c] - 128, ((border[c] - fill[c], border_bits),
+                                                             (ink[c] - fill[c], ink_bits))) for c in range(3)]
             for c in range(3):
-                if touches_border:
-                    samples = tuple((border_yuv if is_border(x0 + i % 8, y0 + i // 8) else fill_yuv)[c] - 128
-                                    for i in range(64))
-                    coefficients = dct_block(samples)
-                else:
-                    coefficients = flat_blocks[c]
-                previous[c] = encode_block(writer, coefficients, previous[c])
+                previous[c] = encode_block(writer, blocks[c], previous[c])
     scan = writer.finish()
 
     jfif = b"JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -72,11 +73,23 @@ void parseLine(const std::string& line, std::map<std::string, std::string>& entr
     entries.emplace(key, expandLineBreaks(value));
 }
 
+// Set once the missing texts have been reported, so that a lookup per frame does not flood
+// the log.
+bool& missingTextsReported() {
+    static bool reported = false;
+    return reported;
+}
+
 void loadTable() {
     auto* files = engine::FileUtils::getInstance();
-    std::string path = files->fullPathForFilename(localizationFileForLanguage(getLanguage()));
-    if (path.empty()) return;
-    parseLocalizationEntries(files->getStringFromFile(path), table());
+    const char* file = localizationFileForLanguage(getLanguage());
+    std::string path = files->fullPathForFilename(file);
+    if (!path.empty()) parseLocalizationEntries(files->getStringFromFile(path), table());
+    if (table().empty() && !missingTextsReported()) {
+        missingTextsReported() = true;
+        engine::log("Localization: %s %s: every text shows its key", file,
+                    path.empty() ? "is missing" : "holds no texts");
+    }
 }
 
 }  // namespace
@@ -164,4 +177,7 @@ void parseLocalizationEntries(const std::string& content, std::map<std::string, 
     }
 }
 
-void resetLocalizationTable() { table().clear(); }
+void resetLocalizationTable() {
+    table().clear();
+    missingTextsReported() = false;
+}

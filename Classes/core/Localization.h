@@ -18,7 +18,8 @@ int getLanguage();
 // "en", "jp" or "kr"; null for an unset or unknown language.
 const char* getRequestLanguage();
 // The localised text for `key`, or `key` itself when the table lacks it. The table is
-// loaded from the current language's file on the first lookup that finds entries.
+// loaded from the current language's file on the first lookup that finds entries; a file
+// that is missing or yields nothing is reported once in the log.
 const char* getStringWithKey(const char* key);
 // The localised text of `key` used as a printf format for the arguments that follow, whose
 // conversions `conversions` spells in order (one letter each, "sd" for a text then an int).
@@ -33,5 +34,5 @@ bool formatConversionsMatch(const char* format, const char* conversions);
 const char* localizationFileForLanguage(int language);
 // Parses localisation file content into `table`; the first definition of a key wins.
 void parseLocalizationEntries(const std::string& content, std::map<std::string, std::string>& table);
-// Forgets the loaded table, as a new process would (tests only).
+// Forgets the loaded table and the report of a missing file, as a new process would (tests only).
 void resetLocalizationTable();

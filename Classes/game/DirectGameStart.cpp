@@ -1,6 +1,7 @@
 #include "game/DirectGameStart.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "core/UserInfo.h"
@@ -16,8 +17,11 @@ engine::Scene* DirectGameStart::sceneForValue(const char* value) {
     char* end = nullptr;
     errno = 0;
     const unsigned long seed = std::strtoul(value, &end, 10);
-    if (*end == '\0' && errno == 0 && *value != '-') {
+    if (*end == '\0' && errno == 0 && *value != '-' && seed <= UINT_MAX) {
         GameRandom::setSeedForTesting(static_cast<unsigned>(seed));
+    } else {
+        engine::log("DirectGameStart: %s=\"%s\" is not a seed (a number from 0 to %u): the draws follow the clock",
+                    kEnvironmentVariable, value, UINT_MAX);
     }
     // The first launch puts the profile into the tutorial; a game started directly is an
     // ordinary one.

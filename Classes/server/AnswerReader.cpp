@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Integer.h"
+#include "engine/base/RefArena.h"
 
 namespace {
 
@@ -218,16 +219,30 @@ engine::String* newPriceText(double price) {
     return newString(text);
 }
 
+// Whether the value's JSON type is the one the field must have.
+bool hasItsType(const Value& value, FieldType type) {
+    switch (type) {
+        case FieldType::Text:
+            return value.IsString();
+        case FieldType::Integer:
+            return value.IsInt();
+        case FieldType::PriceText:
+            return value.IsNumber();
+    }
+    return false;
+}
+
 // A new object (one reference, the caller's) for the value, or null when its JSON type
 // is not the one the field must have.
 engine::Ref* newFieldValue(const Value& value, FieldType type) {
+    if (!hasItsType(value, type)) return nullptr;
     switch (type) {
         case FieldType::Text:
-            return value.IsString() ? newStringOf(value) : nullptr;
+            return newStringOf(value);
         case FieldType::Integer:
-            return value.IsInt() ? newInteger(value.GetInt()) : nullptr;
+            return newInteger(value.GetInt());
         case FieldType::PriceText:
-            return value.IsNumber() ? newPriceText(value.GetDouble()) : nullptr;
+            return newPriceText(value.GetDouble());
     }
     return nullptr;
 }
@@ -271,9 +286,8 @@ void releaseAll(engine::Ref** objects, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) engine::safeRelease(objects[i]);
 }
 
-// `found` (kMaxRules entries, all null) is left holding the values read.
-bool copyFields(const Value& object, const Rules& rules, const Value** found, engine::Dictionary* into) {
-    if (!findFields(object, rules, found)) return false;
+// Stores the values found for the rules; false when one is not of its field's type.
+bool storeFields(const Value* const* found, const Rules& rules, engine::Dictionary* into) {
     engine::Ref* converted[kMaxRules] = {};
     for (std::size_t i = 0; i < rules.size(); ++i) {
         converted[i] = newFieldValue(*found[i], rules[i].type);
@@ -288,6 +302,11 @@ bool copyFields(const Value& object, const Rules& rules, const Value** found, en
         converted[i]->release();
     }
     return true;
+}
+
+// `found` (kMaxRules entries, all null) is left holding the values read.
+bool copyFields(const Value& object, const Rules& rules, const Value** found, engine::Dictionary* into) {
+    return findFields(object, rules, found) && storeFields(found, rules, into);
 }
 
 // Optional parts ("userInfo", "dialyBonus", "system") are read only when they are objects.
@@ -352,32 +371,6 @@ std::uint64_t sortKey(int score, std::size_t position) {
     return (biasedScore << 32) | static_cast<std::uint32_t>(position);
 }
 
-// The friends, each with its "score" field as read from the answer (an integer, checked).
-class FriendRecords {
-public:
-    ~FriendRecords() {
-        for (engine::Dictionary* record : records_) record->release();
-    }
-
-    // Takes over the caller's reference.
-    void add(engine::Dictionary* record, int score) {
-        keys_.push_back(sortKey(score, records_.size()));
-        records_.push_back(record);
-    }
-
-    engine::Array* sortedByScore() {
-        std::sort(keys_.begin(), keys_.end(), std::greater<std::uint64_t>());
-        engine::Array* sorted = engine::Array::create();
-        sorted->reserve(records_.size());
-        for (std::uint64_t key : keys_) sorted->addObject(records_[static_cast<std::uint32_t>(key)]);
-        return sorted;
-    }
-
-private:
-    std::vector<std::uint64_t> keys_;
-    std::vector<engine::Dictionary*> records_;
-};
-
 std::size_t scoreField(const Rules& rules) {
     for (std::size_t i = 0; i < rules.size(); ++i) {
         if (rules[i].outputKey == "score") return i;
@@ -385,21 +378,54 @@ std::size_t scoreField(const Rules& rules) {
     return rules.size();
 }
 
+// The friends of the friend list: first every friend's fields are found and checked, then
+// the records are made in their sorted order, so that they lie in memory in the order the
+// list holds them and the list is freed front to back, not in the answer's order.
+class FriendRecords {
+public:
+    FriendRecords() : rules_(friendRules()) {}
+
+    // False when the friend lacks a field or one is of the wrong type.
+    bool add(const Value& element) {
+        static const std::size_t kScore = scoreField(friendRules());
+        const Value* found[kMaxRules] = {};
+        if (!findFields(element, rules_, found)) return false;
+        for (std::size_t i = 0; i < rules_.size(); ++i) {
+            if (!hasItsType(*found[i], rules_[i].type)) return false;
+        }
+        keys_.push_back(sortKey(found[kScore]->GetInt(), keys_.size()));
+        fields_.insert(fields_.end(), found, found + rules_.size());
+        return true;
+    }
+
+    // Null when a record cannot be made.
+    engine::Array* sortedByScore() {
+        std::sort(keys_.begin(), keys_.end(), std::greater<std::uint64_t>());
+        engine::Array* sorted = engine::Array::create();
+        sorted->reserve(keys_.size());
+        for (std::uint64_t key : keys_) {
+            const Value** found = fields_.data() + static_cast<std::uint32_t>(key) * rules_.size();
+            auto* record = new engine::Dictionary();
+            bool made = storeFields(found, rules_, record);
+            if (made) sorted->addObject(record);
+            record->release();
+            if (!made) return nullptr;
+        }
+        return sorted;
+    }
+
+private:
+    const Rules& rules_;
+    std::vector<std::uint64_t> keys_;
+    std::vector<const Value*> fields_;  // rules_.size() per friend, in answer order
+};
+
 // Like appendRecords, for the friends of the friend list.
 bool readFriends(const Value& root, FriendRecords& into) {
-    const Rules& rules = friendRules();
-    static const std::size_t kScore = scoreField(rules);
     const Value* list = member(root, "fbFriendList");
     if (!list || !list->IsArray()) return true;
     for (const Value& element : list->GetArray()) {
-        if (!element.IsObject()) continue;
-        auto* record = new engine::Dictionary();
-        const Value* found[kMaxRules] = {};
-        if (!copyFields(element, rules, found, record)) {
-            record->release();
-            return false;
-        }
-        into.add(record, found[kScore]->GetInt());
+        if (element.IsObject() && !into.add(element)) return false;
     }
     return true;
 }
@@ -480,6 +506,7 @@ AnswerContents AnswerReader::readSimpleStatus(const char* body, std::size_t leng
 }
 
 AnswerContents AnswerReader::readFriendList(const char* body, std::size_t length) {
+    engine::RefArena::Scope placedTogether;
     ParsedAnswer parsed;
     int status = 0;
     if (!parsed.parseObject(body, length) || !readStatus(parsed.document, status)) return unreadable();
@@ -496,11 +523,13 @@ AnswerContents AnswerReader::readFriendList(const char* body, std::size_t length
         return unreadable();
     }
     contents.records = friends.sortedByScore();
+    if (!contents.records) return unreadable();
     contents.readable = true;
     return contents;
 }
 
 AnswerContents AnswerReader::readList(RequestKind kind, const char* body, std::size_t length) {
+    engine::RefArena::Scope placedTogether;
     const ListFormat* format = listFormat(kind);
     ParsedAnswer parsed;
     int status = 0;

@@ -12,6 +12,14 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/pictures/Texture2D.h"
 
+namespace {
+
+// Friend and icon pictures never fill more than the screen: anything beyond this is refused
+// from its header, before its pixels take any memory (a few bytes could claim a gigabyte).
+constexpr engine::PictureLimits kPictureLimits{2048, 2048u * 2048};
+
+}  // namespace
+
 
 ImageConnection* ImageConnection::create(const char* url) {
     auto* download = new ImageConnection();
@@ -50,7 +58,7 @@ void ImageConnection::startDownload() {
 engine::RefPtr<engine::Texture2D> ImageConnection::textureFromPictureBytes(const std::vector<char>& bytes) {
     engine::RefPtr<engine::Texture2D> texture;
     auto* picture = new engine::Image();
-    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+    if (picture->initWithImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), kPictureLimits)) {
         auto* made = new engine::Texture2D();
         if (made->initWithImage(picture)) texture = made;
         made->release();

@@ -9,7 +9,9 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
+#ifdef TESTS_WITH_JAVA_HOST
 #include "engine/jni/JniSupport.h"
+#endif
 
 namespace {
 
@@ -18,7 +20,9 @@ namespace {
 class AndroidBridgeWithoutJavaTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef TESTS_WITH_JAVA_HOST
         ASSERT_EQ(engine::JniSupport::getJavaVM(), nullptr);
+#endif
         engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {

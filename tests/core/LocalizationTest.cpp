@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CoreTestSettings.h"
+#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
@@ -181,6 +182,24 @@ TEST_F(LocalizationTest, FileWithoutEntriesIsTriedAgainOnEveryLookup) {
     EXPECT_STREQ(getStringWithKey("OK"), "OK");  // a file that yields nothing
     settings_.writeResource("Localized_en.txt", "\"OK\" = \"Fine\";\n");
     EXPECT_STREQ(getStringWithKey("OK"), "Fine");
+}
+
+TEST_F(LocalizationTest, AFileMissingOrWithoutTextsIsReportedOnce) {
+    std::vector<std::string> log;
+    engine::setLogSink([&log](const std::string& line) { log.push_back(line); });
+    setLanguage(kLanguageEnglish);
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(getStringWithKey("OK"), "OK");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Localized_en.txt is missing"), std::string::npos) << log[0];
+    resetLocalizationTable();
+    settings_.writeResource("Localized_en.txt", "// only a comment\n");
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(getStringWithKey("OK"), "OK");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[1].find("Localized_en.txt holds no texts"), std::string::npos) << log[1];
+    settings_.writeResource("Localized_en.txt", "\"OK\" = \"Fine\";\n");
+    EXPECT_STREQ(getStringWithKey("OK"), "Fine");
+    EXPECT_EQ(log.size(), 2u);
+    engine::setLogSink({});
 }
 
 TEST_F(LocalizationTest, DamagedFilesLoadWithoutFailing) {

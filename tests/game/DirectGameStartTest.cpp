@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "PlayScreenFixture.h"
 #include "core/UserInfo.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/GameLayer.h"
 #include "game/GameRandom.h"
@@ -36,6 +38,22 @@ TEST_F(DirectGameStartTest, AnOrdinaryGameEvenOnTheFirstLaunch) {
     EXPECT_EQ(layer->getGameSeconds(), 60);
     EXPECT_FALSE(UserInfo::sharedInfo()->getTutorialMode());
     EXPECT_NE(layer->getChildByTag(GameLayer::kStartGlowTag), nullptr) << "the start show runs";
+}
+
+TEST_F(DirectGameStartTest, AValueThatIsNoSeedSaysSo) {
+    std::vector<std::string> log;
+    engine::setLogSink([&log](const std::string& line) { log.push_back(line); });
+    for (const char* value : {"yes", "-3", "12x", "99999999999999999999", "4294967296"}) {
+        SCOPED_TRACE(value);
+        log.clear();
+        ASSERT_NE(DirectGameStart::sceneForValue(value), nullptr);
+        ASSERT_FALSE(log.empty());
+        EXPECT_NE(log[0].find(std::string("\"") + value + "\" is not a seed"), std::string::npos) << log[0];
+    }
+    log.clear();
+    ASSERT_NE(DirectGameStart::sceneForValue("4294967295"), nullptr);
+    for (const std::string& line : log) EXPECT_EQ(line.find("is not a seed"), std::string::npos) << line;
+    engine::setLogSink({});
 }
 
 TEST_F(DirectGameStartTest, ANumberReplaysTheSameBoard) {

@@ -98,6 +98,7 @@ TEST_F(ImageConnectionTest, PicturesDecodeIntoTexturesAndAnythingElseFails) {
         {"small-packed.tif", true},   {"avatar-3.png", true},       {"avatar-4.jpg", true},
         {"not-a-picture.png", false}, {"truncated.jpg", false},     {"truncated.tif", false},
         {"corrupt.png", false},       {"corrupt.jpg", false},       {"missing.png", false},
+        {"oversized.png", false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) startDownload(pictureURL(cases[i].name), static_cast<int>(i));
     ASSERT_TRUE(waitForCalls(cases.size()));

@@ -206,6 +206,10 @@ def avatar_jpeg(number):
 SMALL_PNG = make_png(16, 16, lambda x, y: (x * 16, y * 16, 128))
 SMALL_TIFF = make_tiff(16, 16, lambda x, y: (x * 16, 128, y * 16))
 SMALL_TIFF_PACKED = make_tiff(16, 16, lambda x, y: (y * 16, x * 16, 64), big_endian=True, pack_bits=True)
+# A picture whose header claims 4096 x 4096 (64 MiB of pixels) over a few hundred bytes:
+# more than any screen shows, refused before it is decoded.
+OVERSIZED_PNG = (PNG_SIGNATURE + _png_chunk(b"IHDR", struct.pack(">IIBBBBB", 4096, 4096, 8, 2, 0, 0, 0))
+                 + _png_chunk(b"IDAT", zlib.compress(bytes(4096 * 3 + 1), 9)) + _png_chunk(b"IEND", b""))
 SMALL_JPEG = make_jpeg(2, 2, lambda bx, by: [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)][by * 2 + bx])
 
 # name -> (content type, body); anything else under /pictures/ answers 404.
@@ -216,6 +220,7 @@ FIXED_PICTURES = {
     "small-packed.tif": ("image/tiff", SMALL_TIFF_PACKED),
     "truncated.tif": ("image/tiff", SMALL_TIFF[:len(SMALL_TIFF) // 2]),
     "not-a-picture.png": ("image/png", b"This text is not a picture.\n"),
+    "oversized.png": ("image/png", OVERSIZED_PNG),
     "truncated.jpg": ("image/jpeg", b"\xff\xd8"),
     "corrupt.png": ("image/png", PNG_SIGNATURE + b"\x00\x00\x00\x0dIHDRgarbage that does not decode"),
     "corrupt.jpg": ("image/jpeg", b"\xff\xd8\xff\xe0 garbage that does not decode"),

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "JavaVmFixture.h"
+#include "engine/base/RefPtr.h"
 #include "engine/jni/HostEntryPoints.h"
 #include "engine/jni/JniStrings.h"
+#include "engine/pictures/Image.h"
+#include "support/TempFolder.h"
 
 using testing_support::JavaVmTest;
 
@@ -17,6 +21,12 @@ class RendererTest : public JavaVmTest {
 protected:
     std::string dumpScene() {
         return takeString(callStaticObject(kRenderer, "nativeDumpScene", "()Ljava/lang/String;"));
+    }
+    bool snapshot(const std::string& path) {
+        jstring text = engine::toJavaString(env_, path);
+        bool written = callStaticBoolean(kRenderer, "nativeSnapshot", "(Ljava/lang/String;)Z", text);
+        env_->DeleteLocalRef(text);
+        return written;
     }
     void render(int frames) {
         for (int i = 0; i < frames; ++i) callStaticVoid(kRenderer, "nativeRender", "(F)V", jfloat{1.0f / 60});
@@ -55,6 +65,32 @@ TEST_F(RendererTest, TheHostDrivesTheLibraryThroughTheRendererNatives) {
     callStaticVoid(kRenderer, "nativeRender", "(F)V", jfloat{-1});
     render(2);
     EXPECT_NE(dumpScene().find("TestStatus tag=3"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RendererTest, ASnapshotIsAPngOfTheRunningSceneAtTheDesignSize) {
+    loadTestGame();
+    callStaticVoid(kRenderer, "nativeInit", "(II)V", jint{640}, jint{960});
+    render(1);
+    testing_support::TempFolder folder;
+    ASSERT_TRUE(snapshot(folder.file("scene.png")));
+    engine::RefPtr<engine::Image> picture(engine::Image::createWithFile(folder.file("scene.png")));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getWidth(), 640);
+    EXPECT_EQ(picture->getHeight(), 960);
+    // The test game's background layer, (20, 40, 80), fills the window.
+    const std::vector<uint8_t>& pixels = picture->getData();
+    for (std::size_t at : {std::size_t{0}, std::size_t{(480 * 640 + 320) * 4}, pixels.size() - 4})
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                                       pixels.begin() + static_cast<std::ptrdiff_t>(at) + 4),
+                  (std::vector<uint8_t>{20, 40, 80, 255}));
+
+    EXPECT_FALSE(snapshot(folder.file("no/folder/scene.png")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("no/folder/scene.png")));
+    EXPECT_FALSE(callStaticBoolean(kRenderer, "nativeSnapshot", "(Ljava/lang/String;)Z", jstring{nullptr}));
 }
 
 }  // namespace

@@ -2,6 +2,21 @@
 
 #include <atomic>
 #include <cassert>
+#include <cstdlib>
+#include <new>
+
+#include "engine/base/RefArena.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_ARENA_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_ARENA_POISONS 1
+#endif
+#endif
+#ifdef ENGINE_ARENA_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace engine {
 
@@ -28,6 +43,128 @@ long Ref::liveCount() { return 0; }
 
 bool Ref::countsLiveObjects() { return false; }
 #endif
+
+// --- placement of Ref objects ---
+
+namespace {
+
+// Ahead of every Ref object: the block it was placed in, or null for one allocated alone.
+// Sixteen bytes, so that the object keeps the alignment operator new promises.
+struct Block;
+struct alignas(16) Placement {
+    Block* block;
+};
+
+// A block of placed objects. `live` counts the objects in it not yet freed; a block that is
+// no longer being filled goes when that count reaches zero.
+struct alignas(16) Block {
+    std::size_t live = 0;
+    bool filling = true;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+// Larger objects are allocated alone even inside a scope.
+constexpr std::size_t kMaxPlacedSize = 256;
+
+thread_local int tScopeDepth = 0;
+thread_local Block* tFilling = nullptr;
+
+constexpr std::size_t placedSize(std::size_t objectSize) {
+    return (sizeof(Placement) + objectSize + 15) & ~static_cast<std::size_t>(15);
+}
+
+// Emptied blocks kept for the next scope, up to about one long list's worth: handing them
+// back to the system at once would have the next list fault its pages in again.
+constexpr std::size_t kKeptBlocks = 48;
+
+struct KeptBlocks {
+    std::size_t count = 0;
+    void* blocks[kKeptBlocks] = {};
+    ~KeptBlocks() {
+        for (std::size_t i = 0; i < count; ++i) std::free(blocks[i]);
+    }
+};
+thread_local KeptBlocks tKept;
+
+void freeBlock(Block* block) {
+#ifdef ENGINE_ARENA_POISONS
+    ASAN_UNPOISON_MEMORY_REGION(block, kBlockSize);
+#endif
+    block->~Block();
+    if (tKept.count < kKeptBlocks) {
+        tKept.blocks[tKept.count++] = block;
+    } else {
+        std::free(block);
+    }
+}
+
+void stopFilling(Block* block) {
+    if (!block) return;
+    block->filling = false;
+    if (block->live == 0) freeBlock(block);
+}
+
+Block* newBlock() {
+    void* memory = tKept.count > 0 ? tKept.blocks[--tKept.count] : std::malloc(kBlockSize);
+    if (!memory) throw std::bad_alloc();
+    auto* block = new (memory) Block();
+    block->next = static_cast<char*>(memory) + sizeof(Block);
+    block->end = static_cast<char*>(memory) + kBlockSize;
+    return block;
+}
+
+Placement* placeInScope(std::size_t size) {
+    Block* block = tFilling;
+    if (!block || static_cast<std::size_t>(block->end - block->next) < size) {
+        Block* fresh = newBlock();
+        stopFilling(block);
+        block = tFilling = fresh;
+    }
+    auto* placement = reinterpret_cast<Placement*>(block->next);
+    block->next += size;
+    ++block->live;
+    placement->block = block;
+    return placement;
+}
+
+}  // namespace
+
+RefArena::Scope::Scope() { ++tScopeDepth; }
+
+RefArena::Scope::~Scope() {
+    if (--tScopeDepth > 0) return;
+    stopFilling(tFilling);
+    tFilling = nullptr;
+}
+
+void* Ref::operator new(std::size_t size) {
+    const std::size_t total = placedSize(size);
+    if (tScopeDepth > 0 && total <= kMaxPlacedSize) return placeInScope(total) + 1;
+    void* memory = std::malloc(total);
+    if (!memory) throw std::bad_alloc();
+    auto* placement = static_cast<Placement*>(memory);
+    placement->block = nullptr;
+    return placement + 1;
+}
+
+void Ref::operator delete(void* object, std::size_t size) {
+    if (!object) return;
+    Placement* placement = static_cast<Placement*>(object) - 1;
+    Block* block = placement->block;
+    if (!block) {
+        std::free(placement);
+        return;
+    }
+#ifdef ENGINE_ARENA_POISONS
+    // A use after free of a placed object is caught like one of an object allocated alone.
+    ASAN_POISON_MEMORY_REGION(placement, placedSize(size));
+#else
+    (void)size;
+#endif
+    if (--block->live == 0 && !block->filling) freeBlock(block);
+}
 
 void Ref::retain() {
     assert(refs_ > 0 && "retain of a released object");

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/jni/JniStrings.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -64,6 +65,17 @@ JNIEXPORT void JNICALL Java_org_gameengine_host_EngineRenderer_nativeOnResume(JN
 JNIEXPORT jstring JNICALL Java_org_gameengine_host_EngineRenderer_nativeDumpScene(JNIEnv* env, jclass) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return engine::toJavaString(env, scene ? scene->dump() : std::string());
+}
+
+JNIEXPORT jboolean JNICALL Java_org_gameengine_host_EngineRenderer_nativeSnapshot(JNIEnv* env, jclass,
+                                                                                  jstring path) {
+    bool wasNull = false;
+    const std::string file = engine::toStdString(env, path, &wasNull);
+    if (wasNull || file.empty()) {
+        engine::log("Host: a snapshot needs a file name");
+        return JNI_FALSE;
+    }
+    return engine::SceneRenderer::renderRunningScene().writePng(file) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_org_gameengine_host_EngineRenderer_nativeSetAssetsPath(JNIEnv* env, jclass,

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/pictures/Image.h"
+
 namespace engine {
 
 // What a picture decoder hands back: 8-bit RGBA pixels, rows from the top.
@@ -11,8 +13,5 @@ struct DecodedPicture {
     int height = 0;
     std::vector<uint8_t> rgba;
 };
-
-// Pictures wider or higher than this are refused before any pixel memory is allocated.
-constexpr int kMaxPictureDimension = 16384;
 
 }  // namespace engine

@@ -51,9 +51,9 @@ Image* Image::createWithFile(const std::string& path) {
     return image;
 }
 
-Image* Image::createWithData(const uint8_t* data, std::size_t size) {
+Image* Image::createWithData(const uint8_t* data, std::size_t size, const PictureLimits& limits) {
     auto* image = new Image();
-    if (!image->initWithImageData(data, size)) {
+    if (!image->initWithImageData(data, size, limits)) {
         delete image;
         return nullptr;
     }
@@ -77,11 +77,11 @@ bool Image::initWithImageFile(const std::string& path) {
         log("Image: cannot load \"%s\": %s", path.c_str(), error.c_str());
         return false;
     }
-    return decode(bytes.data(), bytes.size(), "\"" + path + "\"");
+    return decode(bytes.data(), bytes.size(), PictureLimits{}, "\"" + path + "\"");
 }
 
-bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
-    return decode(data, size, std::to_string(size) + " bytes of data");
+bool Image::initWithImageData(const uint8_t* data, std::size_t size, const PictureLimits& limits) {
+    return decode(data, size, limits, std::to_string(size) + " bytes of data");
 }
 
 void Image::clear() {
@@ -91,7 +91,7 @@ void Image::clear() {
     rgba_.clear();
 }
 
-bool Image::decode(const uint8_t* data, std::size_t size, const std::string& source) {
+bool Image::decode(const uint8_t* data, std::size_t size, const PictureLimits& limits, const std::string& source) {
     clear();
     DecodedPicture picture;
     std::string error;
@@ -99,13 +99,13 @@ bool Image::decode(const uint8_t* data, std::size_t size, const std::string& sou
     bool ok = false;
     switch (format) {
         case Format::Png:
-            ok = PngDecoder::decode(data, size, picture, error);
+            ok = PngDecoder::decode(data, size, limits, picture, error);
             break;
         case Format::Jpeg:
-            ok = JpegDecoder::decode(data, size, picture, error);
+            ok = JpegDecoder::decode(data, size, limits, picture, error);
             break;
         case Format::Tiff:
-            ok = TiffDecoder::decode(data, size, picture, error);
+            ok = TiffDecoder::decode(data, size, limits, picture, error);
             break;
         case Format::Unknown:
             error = "not a picture in a known format";

@@ -65,7 +65,8 @@ void convertRow(const uint8_t* in, int components, bool invertedCmyk, int width,
 // Every library call that may jump back on an error runs here, with plain locals only, so
 // the jump skips no destructor; the results go to the caller's objects.
 __attribute__((noinline)) bool runJpegDecode(jpeg_decompress_struct& info, JpegErrors& errors, const uint8_t* data,
-                                             std::size_t size, DecodedPicture& out, std::vector<uint8_t>& row) {
+                                             std::size_t size, const PictureLimits& limits, DecodedPicture& out,
+                                             std::vector<uint8_t>& row) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
@@ -77,7 +78,7 @@ __attribute__((noinline)) bool runJpegDecode(jpeg_decompress_struct& info, JpegE
         fail(errors, "the picture has no pixels");
         return false;
     }
-    if (info.image_width > kMaxPictureDimension || info.image_height > kMaxPictureDimension) {
+    if (!limits.admits(info.image_width, info.image_height)) {
         fail(errors, "the picture is too large");
         return false;
     }
@@ -124,7 +125,8 @@ bool JpegDecoder::hasSignature(const uint8_t* data, std::size_t size) {
     return data && size > 2 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
-bool JpegDecoder::decode(const uint8_t* data, std::size_t size, DecodedPicture& out, std::string& error) {
+bool JpegDecoder::decode(const uint8_t* data, std::size_t size, const PictureLimits& limits, DecodedPicture& out,
+                         std::string& error) {
     out = DecodedPicture{};
     if (!hasSignature(data, size)) {
         error = "not JPEG data";
@@ -140,7 +142,7 @@ bool JpegDecoder::decode(const uint8_t* data, std::size_t size, DecodedPicture& 
     std::vector<uint8_t> row;
     bool ok = false;
     try {
-        ok = runJpegDecode(info, errors, data, size, out, row);
+        ok = runJpegDecode(info, errors, data, size, limits, out, row);
     } catch (const std::bad_alloc&) {
         fail(errors, "out of memory");
     }

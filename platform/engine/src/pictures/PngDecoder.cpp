@@ -14,6 +14,7 @@ namespace {
 // Everything libpng's callbacks and the jump back from an error touch. It lives in the
 // caller's frame, so nothing in it is lost or left half-destroyed by the jump.
 struct PngSession {
+    PictureLimits limits;
     const uint8_t* data = nullptr;
     std::size_t size = 0;
     std::size_t position = 0;
@@ -28,8 +29,25 @@ void onPngError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-// A warning (an odd colour profile, say) leaves the picture usable.
+// A warning leaves the picture usable: what could cost memory or time (a chunk claiming
+// more bytes than allowed, say) is set up as an error instead (see limitPngReader).
 void onPngWarning(png_structp, png_const_charp) {}
+
+// No chunk but the pixels themselves may take more than this.
+constexpr png_alloc_size_t kMaxChunkBytes = 1024 * 1024;
+
+// What a few bytes of a picture from outside may make the reader spend. The picture's size
+// is checked against the limits right after its header (runPngDecode). Ancillary chunks
+// (texts, colour profiles, suggested palettes, unknown ones) are skipped unread: nothing
+// here uses them, and so they can neither allocate nor fail the picture. The limits libpng
+// reports as "benign" errors (a chunk longer than allowed, say) stop the reading.
+void limitPngReader(png_structp png) {
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_benign_errors(png, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static const png_byte kTransparency[] = {'t', 'R', 'N', 'S', '\0'};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kTransparency, 1);
+}
 
 void readPngBytes(png_structp png, png_bytep target, png_size_t length) {
     auto* session = static_cast<PngSession*>(png_get_io_ptr(png));
@@ -46,7 +64,7 @@ void fail(PngSession& session, const char* message) {
 // locals, so the jump skips no destructor; the results go to the caller's session.
 __attribute__((noinline)) bool runPngDecode(png_structp png, png_infop info, PngSession& session) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_user_limits(png, kMaxPictureDimension, kMaxPictureDimension);
+    limitPngReader(png);
     png_set_read_fn(png, &session, readPngBytes);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
@@ -55,7 +73,7 @@ __attribute__((noinline)) bool runPngDecode(png_structp png, png_infop info, Png
         fail(session, "the picture has no pixels");
         return false;
     }
-    if (width > kMaxPictureDimension || height > kMaxPictureDimension) {
+    if (!session.limits.admits(width, height)) {
         fail(session, "the picture is too large");
         return false;
     }
@@ -87,13 +105,15 @@ bool PngDecoder::hasSignature(const uint8_t* data, std::size_t size) {
     return data && size > kSignatureSize && png_sig_cmp(data, 0, kSignatureSize) == 0;
 }
 
-bool PngDecoder::decode(const uint8_t* data, std::size_t size, DecodedPicture& out, std::string& error) {
+bool PngDecoder::decode(const uint8_t* data, std::size_t size, const PictureLimits& limits, DecodedPicture& out,
+                        std::string& error) {
     out = DecodedPicture{};
     if (!hasSignature(data, size)) {
         error = "not PNG data";
         return false;
     }
     PngSession session;
+    session.limits = limits;
     session.data = data;
     session.size = size;
     session.out = &out;

@@ -15,7 +15,8 @@ public:
 
     static bool hasSignature(const uint8_t* data, std::size_t size);
     // False with the reason in `error` for bytes that are not a complete, sound PNG.
-    static bool decode(const uint8_t* data, std::size_t size, DecodedPicture& out, std::string& error);
+    static bool decode(const uint8_t* data, std::size_t size, const PictureLimits& limits, DecodedPicture& out,
+                       std::string& error);
 };
 
 }  // namespace engine

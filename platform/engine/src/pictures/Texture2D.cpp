@@ -22,6 +22,7 @@ bool Texture2D::initWithImage(Image* image) {
     }
     width_ = image->getWidth();
     height_ = image->getHeight();
+    pixels_ = image->getData();
     return true;
 }
 

@@ -1,267 +1,198 @@
 #include "pictures/TiffDecoder.h"
 
+#include <tiffio.h>
+
 #include <algorithm>
-#include <map>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
-constexpr uint16_t kTagImageWidth = 256;
-constexpr uint16_t kTagImageLength = 257;
-constexpr uint16_t kTagBitsPerSample = 258;
-constexpr uint16_t kTagCompression = 259;
-constexpr uint16_t kTagPhotometric = 262;
-constexpr uint16_t kTagStripOffsets = 273;
-constexpr uint16_t kTagSamplesPerPixel = 277;
-constexpr uint16_t kTagRowsPerStrip = 278;
-constexpr uint16_t kTagStripByteCounts = 279;
-constexpr uint16_t kTagPlanarConfiguration = 284;
-
-constexpr uint16_t kTypeShort = 3;
-constexpr uint16_t kTypeLong = 4;
-
-constexpr uint32_t kUncompressed = 1;
-constexpr uint32_t kPackBits = 32773;
-constexpr uint32_t kWhiteIsZero = 0;
-constexpr uint32_t kBlackIsZero = 1;
-constexpr uint32_t kRgb = 2;
-
-// PackBits turns at most two bytes into 128.
-constexpr std::size_t kPackBitsMaxRatio = 64;
-
-struct Entry {
-    uint16_t type = 0;
-    uint32_t count = 0;
-    std::size_t valuesAt = 0;
+// The bytes libtiff reads, through its client I/O: mapped as they are, never copied. The
+// first error libtiff reports on them is kept as the reason of the failure.
+struct MemoryFile {
+    const uint8_t* data = nullptr;
+    toff_t size = 0;
+    toff_t position = 0;
+    std::string firstError;
 };
 
-// Reads numbers in the file's byte order, every read checked against the end.
-class TiffBytes {
-public:
-    TiffBytes(const uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+MemoryFile& fileOf(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
 
-    bool begin() {
-        if (size_ < 8) return false;
-        if (data_[0] == 'I' && data_[1] == 'I') {
-            little_ = true;
-        } else if (data_[0] == 'M' && data_[1] == 'M') {
-            little_ = false;
-        } else {
-            return false;
+tmsize_t readBytes(thandle_t handle, void* into, tmsize_t length) {
+    MemoryFile& file = fileOf(handle);
+    if (length <= 0 || file.position >= file.size) return 0;
+    toff_t count = std::min<toff_t>(file.size - file.position, static_cast<toff_t>(length));
+    std::memcpy(into, file.data + file.position, count);
+    file.position += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t refuseWriting(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t seekTo(thandle_t handle, toff_t offset, int whence) {
+    MemoryFile& file = fileOf(handle);
+    toff_t base = whence == SEEK_CUR ? file.position : whence == SEEK_END ? file.size : 0;
+    // A move back comes as a wrapped-around unsigned offset; landing before the start fails.
+    toff_t target = base + offset;
+    if (whence != SEEK_SET && static_cast<int64_t>(offset) < 0 && target > base) return static_cast<toff_t>(-1);
+    file.position = target;
+    return target;
+}
+
+int closeNothing(thandle_t) { return 0; }
+
+toff_t sizeOf(thandle_t handle) { return fileOf(handle).size; }
+
+int mapWhole(thandle_t handle, void** base, toff_t* size) {
+    MemoryFile& file = fileOf(handle);
+    *base = const_cast<uint8_t*>(file.data);
+    *size = file.size;
+    return 1;
+}
+
+void unmapNothing(thandle_t, void*, toff_t) {}
+
+// Errors go to the picture's own reason, warnings nowhere; neither reaches stderr.
+int onTiffError(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    auto& file = *static_cast<MemoryFile*>(user);
+    if (file.firstError.empty()) {
+        char message[512];
+        std::vsnprintf(message, sizeof message, format, args);
+        file.firstError = std::string(module ? module : "TIFF") + ": " + message;
+    }
+    return 1;
+}
+
+int onTiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+using OpenOptions = std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)>;
+
+// No single allocation of libtiff's may exceed a whole picture at the limit in 16 bits
+// per sample, the largest it decodes a strip or tile into.
+OpenOptions openOptions(MemoryFile& file, const PictureLimits& limits) {
+    OpenOptions options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    if (!options) return options;
+    uint64_t largest = std::max<uint64_t>(limits.maxPixels * 8, 1u << 20);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(std::min<uint64_t>(largest, 1ull << 40)));
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), onTiffError, &file);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), onTiffWarning, nullptr);
+    return options;
+}
+
+// Strips or tiles that lie apart never add up to more than the data, so neither may ones
+// that all point at the same few bytes: a small file cannot claim a huge amount of work.
+bool storedBytesFitTheData(TIFF* tiff, toff_t size) {
+    const uint32_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        int failed = 0;
+        total += TIFFGetStrileByteCountWithErr(tiff, i, &failed);
+        if (failed || total > size) return false;
+    }
+    return count > 0;
+}
+
+uint16_t colourSamples(TIFF* tiff) {
+    uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
+    switch (photometric) {
+        case PHOTOMETRIC_MINISWHITE:
+        case PHOTOMETRIC_MINISBLACK:
+        case PHOTOMETRIC_PALETTE:
+            return 1;
+        case PHOTOMETRIC_SEPARATED:
+            return 4;
+        default:
+            return 3;
+    }
+}
+
+// libtiff hands alpha back premultiplied: it multiplies a straight alpha in itself and
+// passes an associated one on as stored. Marked as associated, a straight alpha passes as
+// stored too, so only alpha that was stored premultiplied needs dividing out afterwards.
+// One sample beside the colours, unnamed or not described, counts as straight alpha.
+bool alphaComesPremultiplied(TIFF* tiff) {
+    uint16_t samples = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    uint16_t extraCount = 0;
+    uint16_t* extraKinds = nullptr;
+    bool described = TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) && extraCount > 0;
+    if (described && extraKinds[0] == EXTRASAMPLE_ASSOCALPHA) return true;
+    if (described ? extraKinds[0] == EXTRASAMPLE_UNASSALPHA || extraCount == 1
+                  : samples == colourSamples(tiff) + 1) {
+        std::vector<uint16_t> kinds(described ? extraKinds : nullptr, described ? extraKinds + extraCount : nullptr);
+        if (kinds.empty()) kinds.push_back(0);
+        kinds[0] = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, static_cast<uint16_t>(kinds.size()), kinds.data());
+    }
+    return false;
+}
+
+uint8_t unpremultiplied(uint32_t colour, uint32_t alpha) {
+    return static_cast<uint8_t>(std::min<uint32_t>(255, (colour * 255 + alpha / 2) / alpha));
+}
+
+void toRgba(const std::vector<uint32_t>& raster, bool premultiplied, std::vector<uint8_t>& rgba) {
+    rgba.resize(raster.size() * 4);
+    uint8_t* out = rgba.data();
+    for (uint32_t pixel : raster) {
+        uint32_t alpha = TIFFGetA(pixel);
+        uint32_t red = TIFFGetR(pixel), green = TIFFGetG(pixel), blue = TIFFGetB(pixel);
+        if (premultiplied && alpha > 0 && alpha < 255) {
+            red = unpremultiplied(red, alpha);
+            green = unpremultiplied(green, alpha);
+            blue = unpremultiplied(blue, alpha);
         }
-        uint32_t magic = 0;
-        return u16(2, magic) && magic == 42;
+        *out++ = static_cast<uint8_t>(red);
+        *out++ = static_cast<uint8_t>(green);
+        *out++ = static_cast<uint8_t>(blue);
+        *out++ = static_cast<uint8_t>(alpha);
     }
+}
 
-    bool u16(std::size_t at, uint32_t& value) const {
-        if (at > size_ || size_ - at < 2) return false;
-        value = little_ ? (data_[at] | (data_[at + 1] << 8)) : ((data_[at] << 8) | data_[at + 1]);
-        return true;
-    }
+std::string failureOf(const MemoryFile& file, const char* otherwise) {
+    return file.firstError.empty() ? otherwise : file.firstError;
+}
 
-    bool u32(std::size_t at, uint32_t& value) const {
-        if (at > size_ || size_ - at < 4) return false;
-        uint32_t b0 = data_[at], b1 = data_[at + 1], b2 = data_[at + 2], b3 = data_[at + 3];
-        value = little_ ? (b0 | (b1 << 8) | (b2 << 16) | (b3 << 24)) : ((b0 << 24) | (b1 << 16) | (b2 << 8) | b3);
-        return true;
-    }
-
-    // The entries of the first directory, by tag.
-    bool readFirstDirectory(std::map<uint16_t, Entry>& entries) const {
-        uint32_t directoryAt = 0;
-        uint32_t count = 0;
-        if (!u32(4, directoryAt) || !u16(directoryAt, count)) return false;
-        for (uint32_t i = 0; i < count; ++i) {
-            std::size_t at = static_cast<std::size_t>(directoryAt) + 2 + 12 * static_cast<std::size_t>(i);
-            uint32_t tag = 0;
-            uint32_t type = 0;
-            Entry entry;
-            if (!u16(at, tag) || !u16(at + 2, type) || !u32(at + 4, entry.count)) return false;
-            entry.type = static_cast<uint16_t>(type);
-            std::size_t valueSize = entry.type == kTypeShort ? 2 : entry.type == kTypeLong ? 4 : 0;
-            if (valueSize == 0) continue;  // a type no tag read here uses
-            std::size_t total = valueSize * entry.count;
-            if (total <= 4) {
-                entry.valuesAt = at + 8;
-            } else {
-                uint32_t offset = 0;
-                if (!u32(at + 8, offset) || offset > size_ || size_ - offset < total) return false;
-                entry.valuesAt = offset;
-            }
-            entries.emplace(static_cast<uint16_t>(tag), entry);
-        }
-        return true;
-    }
-
-    bool value(const Entry& entry, uint32_t index, uint32_t& value) const {
-        if (index >= entry.count) return false;
-        return entry.type == kTypeShort ? u16(entry.valuesAt + 2 * static_cast<std::size_t>(index), value)
-                                        : u32(entry.valuesAt + 4 * static_cast<std::size_t>(index), value);
-    }
-
-private:
-    const uint8_t* data_;
-    std::size_t size_;
-    bool little_ = true;
-};
-
-struct Layout {
+bool readPicture(TIFF* tiff, const MemoryFile& file, const PictureLimits& limits, DecodedPicture& out,
+                 std::string& error) {
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t samples = 1;
-    uint32_t compression = kUncompressed;
-    uint32_t photometric = kBlackIsZero;
-    uint32_t rowsPerStrip = 0;
-    const Entry* offsets = nullptr;
-    const Entry* byteCounts = nullptr;
-};
-
-bool readNumber(const TiffBytes& bytes, const std::map<uint16_t, Entry>& entries, uint16_t tag, uint32_t& value,
-                bool required) {
-    auto found = entries.find(tag);
-    if (found == entries.end()) return !required;
-    return bytes.value(found->second, 0, value);
-}
-
-bool readLayout(const TiffBytes& bytes, const std::map<uint16_t, Entry>& entries, Layout& layout,
-                std::string& error) {
-    uint32_t planar = 1;
-    if (!readNumber(bytes, entries, kTagImageWidth, layout.width, true) ||
-        !readNumber(bytes, entries, kTagImageLength, layout.height, true) ||
-        !readNumber(bytes, entries, kTagSamplesPerPixel, layout.samples, false) ||
-        !readNumber(bytes, entries, kTagCompression, layout.compression, false) ||
-        !readNumber(bytes, entries, kTagPhotometric, layout.photometric, true) ||
-        !readNumber(bytes, entries, kTagPlanarConfiguration, planar, false)) {
-        error = "incomplete TIFF directory";
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) ||
+        width == 0 || height == 0) {
+        error = "the picture has no pixels";
         return false;
     }
-    layout.rowsPerStrip = layout.height;
-    if (!readNumber(bytes, entries, kTagRowsPerStrip, layout.rowsPerStrip, false)) {
-        error = "incomplete TIFF directory";
+    if (!limits.admits(width, height)) {
+        error = "the picture is too large";
         return false;
     }
-    auto offsets = entries.find(kTagStripOffsets);
-    auto byteCounts = entries.find(kTagStripByteCounts);
-    if (offsets == entries.end() || byteCounts == entries.end()) {
-        error = "TIFF without strips";
+    if (!storedBytesFitTheData(tiff, file.size)) {
+        error = "TIFF strips or tiles missing, or claiming more bytes than the data holds";
         return false;
     }
-    layout.offsets = &offsets->second;
-    layout.byteCounts = &byteCounts->second;
-    if (layout.width == 0 || layout.height == 0 || layout.width > static_cast<uint32_t>(kMaxPictureDimension) ||
-        layout.height > static_cast<uint32_t>(kMaxPictureDimension)) {
-        error = "TIFF dimensions out of range";
+    const bool premultiplied = alphaComesPremultiplied(tiff);
+    char refusal[1024] = "";
+    if (!TIFFRGBAImageOK(tiff, refusal)) {
+        error = std::string("unsupported TIFF layout: ") + refusal;
         return false;
     }
-    auto bits = entries.find(kTagBitsPerSample);
-    for (uint32_t i = 0; bits != entries.end() && i < bits->second.count; ++i) {
-        uint32_t depth = 0;
-        if (!bytes.value(bits->second, i, depth) || depth != 8) {
-            error = "only 8 bits per sample are supported in TIFF";
-            return false;
-        }
-    }
-    if (bits == entries.end()) {
-        error = "only 8 bits per sample are supported in TIFF";
+    std::vector<uint32_t> raster(static_cast<std::size_t>(width) * height);
+    if (!TIFFReadRGBAImageOriented(tiff, width, height, raster.data(), ORIENTATION_TOPLEFT, 1)) {
+        error = failureOf(file, "corrupt TIFF data");
         return false;
     }
-    bool grey = (layout.photometric == kWhiteIsZero || layout.photometric == kBlackIsZero) &&
-                (layout.samples == 1 || layout.samples == 2);
-    bool rgb = layout.photometric == kRgb && (layout.samples == 3 || layout.samples == 4);
-    if (!grey && !rgb) {
-        error = "unsupported TIFF colour layout";
-        return false;
-    }
-    if (planar != 1 || (layout.compression != kUncompressed && layout.compression != kPackBits)) {
-        error = "unsupported TIFF storage or compression";
-        return false;
-    }
-    if (layout.rowsPerStrip == 0) layout.rowsPerStrip = layout.height;
+    toRgba(raster, premultiplied, out.rgba);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
     return true;
-}
-
-// Appends exactly `wanted` bytes unpacked from [from, from + length), or answers false.
-bool unpackBits(const uint8_t* from, std::size_t length, std::size_t wanted, std::vector<uint8_t>& into) {
-    std::size_t end = into.size() + wanted;
-    std::size_t at = 0;
-    while (into.size() < end) {
-        if (at >= length) return false;
-        auto header = static_cast<int8_t>(from[at++]);
-        if (header >= 0) {
-            std::size_t literal = static_cast<std::size_t>(header) + 1;
-            if (length - at < literal || end - into.size() < literal) return false;
-            into.insert(into.end(), from + at, from + at + literal);
-            at += literal;
-        } else if (header != -128) {
-            std::size_t run = static_cast<std::size_t>(1 - header);
-            if (at >= length || end - into.size() < run) return false;
-            into.insert(into.end(), run, from[at++]);
-        }
-    }
-    return true;
-}
-
-bool readStrips(const TiffBytes& bytes, const uint8_t* data, std::size_t size, const Layout& layout,
-                std::vector<uint8_t>& samples, std::string& error) {
-    std::size_t rowBytes = static_cast<std::size_t>(layout.width) * layout.samples;
-    std::size_t stripCount = (layout.height + static_cast<std::size_t>(layout.rowsPerStrip) - 1) / layout.rowsPerStrip;
-    // Every strip is checked before any pixel memory is taken, so a few bytes cannot claim
-    // a huge picture. Strips that lie apart never add up to more than the data, so neither
-    // may strips that all point at the same few bytes.
-    std::vector<std::pair<uint32_t, uint32_t>> strips(stripCount);
-    std::size_t storedTotal = 0;
-    for (std::size_t i = 0; i < stripCount; ++i) {
-        uint32_t offset = 0;
-        uint32_t length = 0;
-        std::size_t rows = std::min<std::size_t>(layout.rowsPerStrip, layout.height - i * layout.rowsPerStrip);
-        std::size_t wanted = rows * rowBytes;
-        bool present = bytes.value(*layout.offsets, static_cast<uint32_t>(i), offset) &&
-                       bytes.value(*layout.byteCounts, static_cast<uint32_t>(i), length) && offset <= size &&
-                       size - offset >= length;
-        std::size_t capacity = layout.compression == kPackBits ? length * kPackBitsMaxRatio : length;
-        storedTotal += length;
-        if (!present || capacity < wanted || storedTotal > size) {
-            error = "TIFF strips missing or cut short";
-            return false;
-        }
-        strips[i] = {offset, length};
-    }
-    samples.reserve(rowBytes * layout.height);
-    for (std::size_t i = 0; i < stripCount; ++i) {
-        std::size_t rows = std::min<std::size_t>(layout.rowsPerStrip, layout.height - i * layout.rowsPerStrip);
-        std::size_t wanted = rows * rowBytes;
-        const uint8_t* from = data + strips[i].first;
-        if (layout.compression == kUncompressed) {
-            samples.insert(samples.end(), from, from + wanted);
-        } else if (!unpackBits(from, strips[i].second, wanted, samples)) {
-            error = "corrupt PackBits data in TIFF";
-            return false;
-        }
-    }
-    return true;
-}
-
-void toRgba(const Layout& layout, const std::vector<uint8_t>& samples, std::vector<uint8_t>& rgba) {
-    std::size_t pixels = static_cast<std::size_t>(layout.width) * layout.height;
-    rgba.resize(pixels * 4);
-    for (std::size_t p = 0; p < pixels; ++p) {
-        const uint8_t* in = &samples[p * layout.samples];
-        uint8_t* out = &rgba[p * 4];
-        if (layout.samples <= 2) {
-            uint8_t level = layout.photometric == kWhiteIsZero ? static_cast<uint8_t>(255 - in[0]) : in[0];
-            out[0] = out[1] = out[2] = level;
-            out[3] = layout.samples == 2 ? in[1] : 255;
-        } else {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = layout.samples == 4 ? in[3] : 255;
-        }
-    }
 }
 
 }  // namespace
@@ -270,30 +201,35 @@ bool TiffDecoder::hasSignature(const uint8_t* data, std::size_t size) {
     return data && size > 2 && ((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M'));
 }
 
-bool TiffDecoder::decode(const uint8_t* data, std::size_t size, DecodedPicture& out, std::string& error) {
+bool TiffDecoder::decode(const uint8_t* data, std::size_t size, const PictureLimits& limits, DecodedPicture& out,
+                         std::string& error) {
     out = DecodedPicture{};
-    TiffBytes bytes(data, size);
-    std::map<uint16_t, Entry> entries;
-    if (!hasSignature(data, size) || !bytes.begin() || !bytes.readFirstDirectory(entries)) {
-        error = "not TIFF data, or its directory is cut short";
+    if (!hasSignature(data, size)) {
+        error = "not TIFF data";
         return false;
     }
-    Layout layout;
-    std::vector<uint8_t> samples;
+    MemoryFile file;
+    file.data = data;
+    file.size = size;
+    bool ok = false;
     try {
-        if (!readLayout(bytes, entries, layout, error) || !readStrips(bytes, data, size, layout, samples, error)) {
-            return false;
+        OpenOptions options = openOptions(file, limits);
+        TIFF* tiff = options ? TIFFClientOpenExt("picture", "r", &file, readBytes, refuseWriting, seekTo, closeNothing,
+                                                 sizeOf, mapWhole, unmapNothing, options.get())
+                             : nullptr;
+        if (!tiff) {
+            error = failureOf(file, "not TIFF data, or its directory is cut short");
+        } else {
+            ok = readPicture(tiff, file, limits, out, error);
+            TIFFClose(tiff);
         }
-        toRgba(layout, samples, out.rgba);
     } catch (const std::bad_alloc&) {
         // The worker thread decodes too, where an escaping exception would end the process.
-        out = DecodedPicture{};
         error = "out of memory";
-        return false;
+        ok = false;
     }
-    out.width = static_cast<int>(layout.width);
-    out.height = static_cast<int>(layout.height);
-    return true;
+    if (!ok) out = DecodedPicture{};
+    return ok;
 }
 
 }  // namespace engine

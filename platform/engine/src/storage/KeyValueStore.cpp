@@ -1,7 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <fcntl.h>
-#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -11,9 +11,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -23,10 +28,84 @@ namespace engine {
 namespace {
 
 // The object alone is parsed; what follows it is checked by hand, NUL bytes included.
+// Numbers come as their text, converted by EntryReader.
 constexpr unsigned kParseFlags =
-    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseStopWhenDoneFlag;
+    rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseStopWhenDoneFlag;
 
-enum class ReadResult { ok, missing, failed };
+// Reads the entries of the top-level object straight into the values; the keys of values
+// of no kept kind (arrays, objects, null, numbers beyond a double) go to `dropped`. A repeated key keeps its last
+// value. Numbers are converted here, exactly and whatever the process's locale: RapidJSON's
+// own full-precision conversion goes wrong on a zero with a large exponent ("0e400").
+class EntryReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EntryReader> {
+public:
+    using Values = std::map<std::string, std::variant<bool, long long, double, std::string>>;
+
+    EntryReader(Values& values, std::vector<std::string>& dropped) : values_(values), dropped_(dropped) {}
+
+    bool notAnObject() const { return notAnObject_; }
+
+    bool Default() { return keep(std::nullopt); }
+    bool Bool(bool flag) { return keep(flag); }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return keep(std::string(text, length)); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        const char* end = text + length;
+        long long integer = 0;
+        auto read = std::from_chars(text, end, integer);
+        if (read.ec == std::errc() && read.ptr == end) return keep(integer);
+        double number = 0;
+        read = std::from_chars(text, end, number);
+        if (read.ec != std::errc() || read.ptr != end) return keep(std::nullopt);  // beyond a double
+        return keep(number);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (depth_ == 1) key_.assign(text, length);
+        return true;
+    }
+    bool StartObject() {
+        ++depth_;
+        return true;
+    }
+    bool StartArray() {
+        if (depth_ == 0) {
+            notAnObject_ = true;
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+private:
+    using Kept = std::optional<std::variant<bool, long long, double, std::string>>;
+
+    bool keep(Kept value) {
+        if (depth_ == 0) {
+            notAnObject_ = true;
+            return false;
+        }
+        if (depth_ > 1) return true;
+        if (value) {
+            values_[key_] = std::move(*value);
+        } else {
+            dropped_.push_back(key_);
+        }
+        return true;
+    }
+    // An array or object closing back to the top level was a value of no kept kind.
+    bool close() {
+        if (--depth_ == 1) dropped_.push_back(key_);
+        return true;
+    }
+
+    Values& values_;
+    std::vector<std::string>& dropped_;
+    std::string key_;
+    int depth_ = 0;
+    bool notAnObject_ = false;
+};
+
+enum class ReadResult { ok, missing, failed, tooLarge };
 
 ReadResult readFile(const std::string& path, std::string& text, std::string& error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -35,11 +114,22 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& err
         error = std::strerror(errno);
         return ReadResult::failed;
     }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<uint64_t>(status.st_size) > KeyValueStore::kMaxFileSize) {
+        ::close(fd);
+        return ReadResult::tooLarge;
+    }
     char buffer[8192];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             text.append(buffer, static_cast<std::size_t>(n));
+            // The file may still be growing under us.
+            if (text.size() > KeyValueStore::kMaxFileSize) {
+                ::close(fd);
+                return ReadResult::tooLarge;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -80,6 +170,20 @@ void syncFolder(const std::string& path) {
     ::close(fd);
 }
 
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
+}
+
+// "<path>.damaged", or "<path>.damaged-2", "-3"... when that is taken, so that no damaged
+// copy replaces an earlier one; past a thousand of them the last name is reused.
+std::string freeDamagedName(const std::string& path) {
+    const std::string first = path + ".damaged";
+    std::string name = first;
+    for (int n = 2; n <= 1000 && exists(name); ++n) name = first + "-" + std::to_string(n);
+    return name;
+}
+
 // The whole text goes to "<path>.tmp" and is synced before it takes the real file's name,
 // so the real file is never seen half-written.
 bool writeAtomically(const std::string& path, const std::string& text, bool keepOld, std::string& error) {
@@ -95,7 +199,7 @@ bool writeAtomically(const std::string& path, const std::string& text, bool keep
         ok = false;
         error = std::strerror(errno);
     }
-    if (ok && keepOld) ::rename(path.c_str(), (path + ".damaged").c_str());
+    if (ok && keepOld) ::rename(path.c_str(), freeDamagedName(path).c_str());
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         error = std::strerror(errno);
@@ -143,38 +247,41 @@ void KeyValueStore::load() {
         return;
     }
 
+    if (read == ReadResult::tooLarge) {
+        log("KeyValueStore: %s is larger than a settings file can be (over %zu bytes); starting empty", path_.c_str(),
+            kMaxFileSize);
+        keepDamagedFile_ = true;
+        return;
+    }
+
     std::map<std::string, Value> values;
     if (const char* damage = parse(text, values)) {
         log("KeyValueStore: %s is damaged (%s); starting empty", path_.c_str(), damage);
         keepDamagedFile_ = true;
         return;
     }
+    keepDamagedFile_ = dropped_ > 0;
     values_ = std::move(values);
 }
 
+// A file that is not one JSON object is damaged as a whole. Within the object, a value of
+// no kind the store keeps (an array, an object, null) drops that entry alone, with a line
+// in the log: every other setting survives it.
 const char* KeyValueStore::parse(const std::string& text, std::map<std::string, Value>& values) {
     rapidjson::MemoryStream bytes(text.data(), text.size());
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
-    rapidjson::Document document;
-    document.ParseStream<kParseFlags>(stream);
-    if (document.HasParseError()) return rapidjson::GetParseError_En(document.GetParseError());
-    if (!document.IsObject()) return "not an object";
+    std::vector<std::string> dropped;
+    EntryReader entries(values, dropped);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, entries);
+    if (entries.notAnObject()) return "not an object";
+    if (result.IsError()) return rapidjson::GetParseError_En(result.Code());
     if (text.find_first_not_of(" \t\r\n", stream.Tell()) != std::string::npos) return "more after the object";
-    for (const auto& member : document.GetObject()) {
-        std::string key(member.name.GetString(), member.name.GetStringLength());
-        const rapidjson::Value& v = member.value;
-        if (v.IsBool()) {
-            values[key] = v.GetBool();
-        } else if (v.IsInt64()) {
-            values[key] = static_cast<long long>(v.GetInt64());
-        } else if (v.IsNumber()) {
-            values[key] = v.GetDouble();
-        } else if (v.IsString()) {
-            values[key] = std::string(v.GetString(), v.GetStringLength());
-        } else {
-            return "a value that is not a flag, number or text";
-        }
+    for (const std::string& key : dropped) {
+        log("KeyValueStore: %s: dropped \"%s\", a value that is not a flag, number or text", path_.c_str(),
+            key.c_str());
     }
+    dropped_ = static_cast<int>(dropped.size());
     return nullptr;
 }
 

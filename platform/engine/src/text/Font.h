@@ -40,6 +40,9 @@ public:
     bool isFixedWidth() const { return face_ == nullptr; }
     // The font file measured with; "" for fixed-width measuring.
     const std::string& getPath() const { return path_; }
+    // The FreeType face, null for fixed-width measuring; the renderer draws glyphs from it.
+    // Measuring reads unscaled metrics only, so the size the renderer sets on it is harmless.
+    FT_FaceRec_* getFace() const { return face_; }
 
     // Fixed-width measuring, in fractions of the font size.
     static constexpr float kFixedAdvance = 0.6f;

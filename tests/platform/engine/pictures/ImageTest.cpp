@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -280,6 +281,62 @@ TEST_F(ImageTest, BadPicturesFailCleanlyWithOneLogLine) {
         EXPECT_EQ(decode(c.bytes), nullptr);
         EXPECT_EQ(logLines().size(), 1u);
     }
+}
+
+// A PNG of the signature, its header and one chunk that claims `claimed` bytes and holds
+// four: a few dozen bytes that would have the reader allocate the claim.
+std::vector<uint8_t> pngClaimingAHugeChunk(const char* type, int colourType) {
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&bytes](const char* name, std::vector<uint8_t> data, uint32_t claimed) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(claimed >> shift));
+        std::vector<uint8_t> typed(name, name + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        bytes.insert(bytes.end(), typed.begin(), typed.end());
+        uint32_t crc = static_cast<uint32_t>(crc32(0, typed.data(), static_cast<unsigned>(typed.size())));
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    chunk("IHDR", {0, 0, 0, 8, 0, 0, 0, 8, 8, static_cast<uint8_t>(colourType), 0, 0, 0}, 13);
+    chunk(type, {'a', 'b', 'c', 0}, 0x7FFFFFFF);
+    return bytes;
+}
+
+// Limits are checked on the header, so a picture too large for them fails with that reason
+// and not after its pixels were taken and the data ran out; so are ancillary chunks that
+// claim gigabytes.
+TEST_F(ImageTest, PicturesBeyondTheLimitsFailFromTheirHeaderBeforeAnyAllocation) {
+    const PictureLimits download{2048, 2048u * 2048};
+    auto sized = [](uint32_t w, uint32_t h) {
+        std::vector<uint8_t> bytes = testing_support::pngBytes(8, 8, PngKind::Rgb, testing_support::solid({}));
+        testing_support::patchPngSize(bytes, w, h);
+        return bytes;
+    };
+    std::vector<uint8_t> jpeg = testing_support::jpegBytes(8, 8, testing_support::solid({}));
+    testing_support::patchJpegSize(jpeg, 4000, 4000);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        PictureLimits limits;
+        const char* reason;
+    } cases[] = {
+        {"PNG of 16384 x 16384 by default", sized(16384, 16384), {}, "too large"},
+        {"PNG of 4096 x 4096 downloaded", sized(4096, 4096), download, "too large"},
+        {"PNG of 2049 x 1 downloaded", sized(2049, 1), download, "too large"},
+        {"JPEG of 4000 x 4000 downloaded", jpeg, download, "too large"},
+        {"PNG with a text chunk of 2 GB", pngClaimingAHugeChunk("tEXt", PNG_COLOR_TYPE_RGB), {}, "too large"},
+        {"PNG with a palette of 2 GB", pngClaimingAHugeChunk("PLTE", PNG_COLOR_TYPE_PALETTE), {}, "too large"},
+        {"PNG with an unknown chunk of 2 GB", pngClaimingAHugeChunk("prVt", PNG_COLOR_TYPE_RGB), {}, "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLog();
+        Image image;
+        EXPECT_FALSE(image.initWithImageData(c.bytes.data(), c.bytes.size(), c.limits));
+        ASSERT_EQ(logLines().size(), 1u);
+        EXPECT_THAT(logLines()[0], testing::HasSubstr(c.reason));
+    }
+    Image fits;
+    std::vector<uint8_t> small = testing_support::pngBytes(2048, 2, PngKind::Rgb, testing_support::solid({}));
+    EXPECT_TRUE(fits.initWithImageData(small.data(), small.size(), download));
 }
 
 TEST_F(ImageTest, AMissingOrEmptyFileFailsWithOneLogLine) {

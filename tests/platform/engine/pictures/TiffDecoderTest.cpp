@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <tiffio.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +18,9 @@ using engine::TiffDecoder;
 
 namespace {
 
-// Writes a one-directory TIFF with one strip per row, in either byte order.
+// Writes a one-directory TIFF with one strip per row, in either byte order, by hand: the
+// baseline kinds, and damage no TIFF writer would make. A sample beyond the colours is
+// written without an ExtraSamples tag, as some writers do: it counts as straight alpha.
 struct TiffSpec {
     bool bigEndian = false;
     uint32_t width = 2;
@@ -118,7 +125,7 @@ std::vector<uint8_t> tiffBytes(const TiffSpec& spec) {
 
 std::vector<uint8_t> rgbaOf(const std::vector<uint8_t>& bytes, bool& decoded, std::string& error) {
     DecodedPicture picture;
-    decoded = TiffDecoder::decode(bytes.data(), bytes.size(), picture, error);
+    decoded = TiffDecoder::decode(bytes.data(), bytes.size(), engine::PictureLimits{}, picture, error);
     return picture.rgba;
 }
 
@@ -186,10 +193,10 @@ TEST(TiffDecoder, UnsupportedOrBrokenTiffFailsWithAReason) {
         {"wrong magic", {'I', 'I', 43, 0, 8, 0, 0, 0, 0, 0}},
         {"directory cut short", std::vector<uint8_t>(goodBytes.begin(), goodBytes.begin() + 40)},
         {"pixels cut short", std::vector<uint8_t>(goodBytes.begin(), goodBytes.end() - 1)},
-        {"16 bits per sample", with([](TiffSpec& s) { s.bitsPerSample = 16; })},
-        {"planes apart", with([](TiffSpec& s) { s.planar = 2; })},
-        {"LZW", with([](TiffSpec& s) { s.compression = 5; })},
-        {"palette colours", with([](TiffSpec& s) { s.photometric = 3; })},
+        {"16 bits per sample claimed over 8-bit strips", with([](TiffSpec& s) { s.bitsPerSample = 16; })},
+        {"planes apart with the strips of one plane", with([](TiffSpec& s) { s.planar = 2; })},
+        {"LZW claimed over raw bytes", with([](TiffSpec& s) { s.compression = 5; })},
+        {"palette colours without a palette", with([](TiffSpec& s) { s.photometric = 3; })},
         {"RGB with one sample", with([](TiffSpec& s) { s.samples = 1; })},
         {"zero width", with([](TiffSpec& s) { s.width = 0; })},
         {"too wide", with([](TiffSpec& s) { s.width = 20000; })},
@@ -222,6 +229,191 @@ TEST(TiffDecoder, UnsupportedOrBrokenTiffFailsWithAReason) {
         EXPECT_FALSE(decoded);
         EXPECT_FALSE(error.empty());
     }
+}
+
+// A 2 x 2 TIFF written by libtiff itself, for the kinds only a full reader takes.
+struct LibtiffSpec {
+    uint16_t samples = 3;
+    uint16_t bits = 8;
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    int alpha = -1;  // the ExtraSamples kind of the last sample, or none
+    bool tiled = false;
+    std::vector<uint16_t> palette;  // red, green and blue levels, in 16 bits
+    std::vector<uint16_t> values;   // row by row as stored, interleaved samples
+};
+
+std::vector<uint8_t> libtiffBytes(const LibtiffSpec& spec) {
+    const std::string path = testing::TempDir() + "libtiff-" + std::to_string(::getpid()) + ".tif";
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff) throw std::runtime_error("cannot write the test TIFF");
+    const uint32_t side = 2;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, spec.samples);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, spec.bits);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, spec.photometric);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, spec.compression);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, spec.orientation);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, spec.planar);
+    if (spec.alpha >= 0) {
+        uint16_t kind = static_cast<uint16_t>(spec.alpha);
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
+    }
+    if (!spec.palette.empty()) {
+        std::vector<uint16_t> red(256), green(256), blue(256);
+        for (std::size_t i = 0; i * 3 < spec.palette.size(); ++i) {
+            red[i] = spec.palette[i * 3];
+            green[i] = spec.palette[i * 3 + 1];
+            blue[i] = spec.palette[i * 3 + 2];
+        }
+        TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    }
+    const std::size_t bytesPerSample = spec.bits / 8;
+    auto sampleBytes = [&](std::size_t from, std::size_t count, std::size_t step) {
+        std::vector<uint8_t> bytes;
+        for (std::size_t i = 0; i < count; ++i) {
+            uint16_t value = spec.values[from + i * step];
+            if (bytesPerSample == 2) {
+                bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(&value), reinterpret_cast<uint8_t*>(&value) + 2);
+            } else {
+                bytes.push_back(static_cast<uint8_t>(value));
+            }
+        }
+        return bytes;
+    };
+    const std::size_t rowValues = side * spec.samples;
+    bool written = true;
+    if (spec.tiled) {
+        // One 16 x 16 tile, the picture in its top left corner.
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16u);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16u);
+        std::vector<uint8_t> tile(16 * 16 * spec.samples * bytesPerSample);
+        for (uint32_t y = 0; y < side; ++y) {
+            std::vector<uint8_t> row = sampleBytes(y * rowValues, rowValues, 1);
+            std::copy(row.begin(), row.end(), tile.begin() + y * 16 * spec.samples * bytesPerSample);
+        }
+        written = TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0) >= 0;
+    } else if (spec.planar == PLANARCONFIG_SEPARATE) {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1u);
+        for (uint16_t plane = 0; plane < spec.samples; ++plane) {
+            for (uint32_t y = 0; y < side; ++y) {
+                std::vector<uint8_t> row = sampleBytes(y * rowValues + plane, side, spec.samples);
+                written = written && TIFFWriteScanline(tiff, row.data(), y, plane) >= 0;
+            }
+        }
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1u);
+        for (uint32_t y = 0; y < side; ++y) {
+            std::vector<uint8_t> row = sampleBytes(y * rowValues, rowValues, 1);
+            written = written && TIFFWriteScanline(tiff, row.data(), y, 0) >= 0;
+        }
+    }
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    if (!written || bytes.empty()) throw std::runtime_error("cannot write the test TIFF");
+    return bytes;
+}
+
+TEST(TiffDecoder, FilesWrittenByLibtiffDecodeInEveryKindItReads) {
+    const std::vector<uint16_t> rgbValues = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30};
+    const std::vector<uint8_t> rgbPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255};
+    LibtiffSpec rgb;
+    rgb.values = rgbValues;
+    auto with = [&rgb](auto change) {
+        LibtiffSpec spec = rgb;
+        change(spec);
+        return spec;
+    };
+    std::vector<uint16_t> wide;
+    for (uint16_t v : rgbValues) wide.push_back(static_cast<uint16_t>(v * 257));
+    struct Case {
+        const char* name;
+        LibtiffSpec spec;
+        std::vector<uint8_t> rgba;
+    };
+    const std::vector<Case> cases = {
+        {"uncompressed", rgb, rgbPixels},
+        {"LZW", with([](LibtiffSpec& s) { s.compression = COMPRESSION_LZW; }), rgbPixels},
+        {"Deflate", with([](LibtiffSpec& s) { s.compression = COMPRESSION_ADOBE_DEFLATE; }), rgbPixels},
+        {"PackBits", with([](LibtiffSpec& s) { s.compression = COMPRESSION_PACKBITS; }), rgbPixels},
+        {"tiled", with([](LibtiffSpec& s) { s.tiled = true; }), rgbPixels},
+        {"planes apart", with([](LibtiffSpec& s) { s.planar = PLANARCONFIG_SEPARATE; }), rgbPixels},
+        {"16 bits per sample", with([&wide](LibtiffSpec& s) {
+             s.bits = 16;
+             s.values = wide;
+         }),
+         rgbPixels},
+        {"palette", with([](LibtiffSpec& s) {
+             s.samples = 1;
+             s.photometric = PHOTOMETRIC_PALETTE;
+             s.palette = {65535, 0, 0, 0, 65535, 0, 0, 0, 65535, 2570, 5140, 7710};
+             s.values = {0, 1, 2, 3};
+         }),
+         rgbPixels},
+        {"grey", with([](LibtiffSpec& s) {
+             s.samples = 1;
+             s.bits = 8;
+             s.photometric = PHOTOMETRIC_MINISBLACK;
+             s.values = {0, 17, 34, 255};
+         }),
+         {0, 0, 0, 255, 17, 17, 17, 255, 34, 34, 34, 255, 255, 255, 255, 255}},
+        {"bottom row first", with([](LibtiffSpec& s) {
+             s.orientation = ORIENTATION_BOTLEFT;
+             s.values = {0, 0, 255, 10, 20, 30, 255, 0, 0, 0, 255, 0};
+         }),
+         rgbPixels},
+        {"right column first", with([](LibtiffSpec& s) {
+             s.orientation = ORIENTATION_TOPRIGHT;
+             s.values = {0, 255, 0, 255, 0, 0, 10, 20, 30, 0, 0, 255};
+         }),
+         rgbPixels},
+        {"straight alpha, kept as stored", with([](LibtiffSpec& s) {
+             s.samples = 4;
+             s.alpha = EXTRASAMPLE_UNASSALPHA;
+             s.values = {100, 50, 0, 128, 60, 70, 80, 0, 1, 2, 3, 255, 51, 52, 53, 1};
+         }),
+         {100, 50, 0, 128, 60, 70, 80, 0, 1, 2, 3, 255, 51, 52, 53, 1}},
+        {"premultiplied alpha, made straight", with([](LibtiffSpec& s) {
+             s.samples = 4;
+             s.alpha = EXTRASAMPLE_ASSOCALPHA;
+             s.values = {50, 25, 0, 128, 0, 0, 0, 0, 1, 2, 3, 255, 20, 40, 60, 60};
+         }),
+         {100, 50, 0, 128, 0, 0, 0, 0, 1, 2, 3, 255, 85, 170, 255, 60}},
+        {"grey with straight alpha", with([](LibtiffSpec& s) {
+             s.samples = 2;
+             s.photometric = PHOTOMETRIC_MINISBLACK;
+             s.alpha = EXTRASAMPLE_UNASSALPHA;
+             s.values = {50, 128, 60, 0, 70, 255, 80, 1};
+         }),
+         {50, 50, 50, 128, 60, 60, 60, 0, 70, 70, 70, 255, 80, 80, 80, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool decoded = false;
+        std::string error;
+        std::vector<uint8_t> pixels = rgbaOf(libtiffBytes(c.spec), decoded, error);
+        ASSERT_TRUE(decoded) << error;
+        EXPECT_EQ(pixels, c.rgba);
+    }
+}
+
+TEST(TiffDecoder, PicturesBeyondTheLimitsFailBeforeDecoding) {
+    TiffSpec spec;
+    spec.width = 3000;
+    spec.strips = {std::vector<uint8_t>(9000, 1), std::vector<uint8_t>(9000, 2)};
+    std::vector<uint8_t> bytes = tiffBytes(spec);
+    DecodedPicture picture;
+    std::string error;
+    EXPECT_TRUE(TiffDecoder::decode(bytes.data(), bytes.size(), engine::PictureLimits{}, picture, error)) << error;
+    EXPECT_FALSE(TiffDecoder::decode(bytes.data(), bytes.size(), engine::PictureLimits{2048, 2048u * 2048}, picture,
+                                     error));
+    EXPECT_EQ(error, "the picture is too large");
+    EXPECT_TRUE(picture.rgba.empty());
 }
 
 TEST(TiffDecoder, ImagesDecodeTiffLikeTheOtherFormats) {

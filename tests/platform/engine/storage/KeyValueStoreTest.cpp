@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,8 +129,6 @@ TEST_F(KeyValueStoreTest, DamagedFileReadsAsEmptyWithOneWarningAndTheNextWriteRe
                                     "ELF\x02\x01\x01\0\0\0\xff\xfe\x13",
                                     14)},
         {"not an object", "[1, 2, 3]"},
-        {"a value of no supported kind", "{\"firstlaunchkey\": [1], \"extratimelife\": 2}"},
-        {"null", "{\"firstlaunchkey\": null}"},
         {"more after the object", "{\"firstlaunchkey\": 1} {\"firstlaunchkey\": 2}"},
         {"zeros after the object", std::string("{\"firstlaunchkey\": 1}\0\0\0", 24)},
     };
@@ -148,7 +148,92 @@ TEST_F(KeyValueStoreTest, DamagedFileReadsAsEmptyWithOneWarningAndTheNextWriteRe
         EXPECT_EQ(restarted.getInt("KEYISGAMEPLAYEDONCE"), 1);
         EXPECT_EQ(warnings.size(), 1u);
         EXPECT_EQ(temp.read("UserDefault.json.damaged"), c.bytes) << "the damaged file is kept aside";
+        std::filesystem::remove(path + ".damaged");
     }
+}
+
+TEST_F(KeyValueStoreTest, AValueOfNoKeptKindDropsOnlyItsOwnEntry) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> dropped;
+    };
+    const Case cases[] = {
+        {"an array", "{\"firstlaunchkey\": [1], \"extratimelife\": 2, \"name\": \"Aiko\"}", {"firstlaunchkey"}},
+        {"null", "{\"firstlaunchkey\": null, \"extratimelife\": 2, \"name\": \"Aiko\"}", {"firstlaunchkey"}},
+        {"an object and an array", "{\"a\": {\"b\": 1}, \"extratimelife\": 2, \"c\": [], \"name\": \"Aiko\"}",
+         {"a", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        temp.write("UserDefault.json", c.bytes);
+        KeyValueStore store(path);
+        EXPECT_EQ(store.getInt("extratimelife"), 2);
+        EXPECT_EQ(store.getString("name"), "Aiko");
+        ASSERT_EQ(warnings.size(), c.dropped.size());
+        for (std::size_t i = 0; i < c.dropped.size(); ++i) {
+            EXPECT_FALSE(store.hasKey(c.dropped[i]));
+            EXPECT_NE(warnings[i].find("\"" + c.dropped[i] + "\""), std::string::npos) << warnings[i];
+        }
+
+        EXPECT_TRUE(store.setInt("KEYISGAMEPLAYEDONCE", 1));
+        KeyValueStore restarted(path);
+        EXPECT_EQ(restarted.getInt("KEYISGAMEPLAYEDONCE"), 1);
+        EXPECT_EQ(restarted.getInt("extratimelife"), 2);
+        EXPECT_EQ(warnings.size(), c.dropped.size()) << "the rewritten file is sound";
+        EXPECT_EQ(temp.read("UserDefault.json.damaged"), c.bytes) << "the damaged file is kept aside";
+        std::filesystem::remove(path + ".damaged");
+    }
+}
+
+// A zero with a large exponent once came back as garbage from the JSON library's exact
+// conversion; numbers are now converted apart from it, exactly.
+TEST_F(KeyValueStoreTest, NumbersReadExactlyWhateverTheirForm) {
+    temp.write("UserDefault.json",
+               "{\"zero\": 0e111, \"negativeZero\": -0.0e300, \"tiny\": 5e-324, \"nan\": NaN,"
+               " \"infinite\": -Infinity, \"big\": 9223372036854775807, \"bigger\": 9223372036854775808,"
+               " \"third\": 0.3333333333333333}");
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getDouble("zero", 7), 0.0);
+    EXPECT_EQ(store.getDouble("negativeZero", 7), 0.0);
+    EXPECT_EQ(store.getDouble("tiny"), 5e-324);
+    EXPECT_TRUE(std::isnan(store.getDouble("nan")));
+    EXPECT_EQ(store.getDouble("infinite"), -INFINITY);
+    EXPECT_EQ(store.getLong("big"), LLONG_MAX);
+    EXPECT_EQ(store.getDouble("bigger"), 9223372036854775808.0);
+    EXPECT_EQ(store.getDouble("third"), 0.3333333333333333);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(KeyValueStoreTest, EachDamagedFileIsKeptUnderANameOfItsOwn) {
+    const std::string damages[] = {"{\"a\": ", "[2]", "{\"c\": null, \"d\": 4}"};
+    for (const std::string& damage : damages) {
+        temp.write("UserDefault.json", damage);
+        KeyValueStore store(path);
+        EXPECT_TRUE(store.setInt("KEYISGAMEPLAYEDONCE", 1));
+    }
+    EXPECT_EQ(temp.read("UserDefault.json.damaged"), damages[0]);
+    EXPECT_EQ(temp.read("UserDefault.json.damaged-2"), damages[1]);
+    EXPECT_EQ(temp.read("UserDefault.json.damaged-3"), damages[2]);
+    EXPECT_EQ(KeyValueStore(path).getInt("d"), 4);
+}
+
+TEST_F(KeyValueStoreTest, AFileLargerThanASettingsFileCanBeIsRefusedUnread) {
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        // A sparse file: its size is claimed without the bytes being written.
+        ASSERT_EQ(::truncate(path.c_str(), 300ll * 1024 * 1024), 0);
+        std::fclose(file);
+    }
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInt("firstlaunchkey", 9), 9);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("larger than a settings file can be"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(store.setInt("firstlaunchkey", 1));
+    EXPECT_EQ(KeyValueStore(path).getInt("firstlaunchkey"), 1);
+    EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), 300ull * 1024 * 1024);
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsAnEmptyStoreUntilTheNextWriteTakesItsPlace) {

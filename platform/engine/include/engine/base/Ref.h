@@ -25,6 +25,11 @@ public:
     static long liveCount();
     static bool countsLiveObjects();
 
+    // Every Ref object is allocated through these, so that the ones made inside a
+    // RefArena::Scope can be placed together (see RefArena.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size);
+
 protected:
     Ref();
 

@@ -9,6 +9,18 @@
 
 namespace engine {
 
+// The most a picture may decode to: each side and the pixel count, checked from the
+// picture's header before any pixel memory is taken.
+struct PictureLimits {
+    uint32_t maxSide = 16384;
+    // 64 MiB of pixels: more than any screen or texture here takes.
+    uint64_t maxPixels = 4096ull * 4096;
+
+    bool admits(uint32_t width, uint32_t height) const {
+        return width <= maxSide && height <= maxSide && static_cast<uint64_t>(width) * height <= maxPixels;
+    }
+};
+
 // A decoded picture: 8-bit RGBA pixels, rows from the top. Decoding failures (a missing,
 // truncated or corrupt file, an unknown or unsupported format, absurd dimensions) leave the
 // image empty and write one log line; they never crash.
@@ -23,11 +35,12 @@ public:
 
     // Autoreleased, or null when the picture cannot be decoded.
     static Image* createWithFile(const std::string& path);
-    static Image* createWithData(const uint8_t* data, std::size_t size);
+    static Image* createWithData(const uint8_t* data, std::size_t size, const PictureLimits& limits = {});
 
     bool init() { return true; }
     bool initWithImageFile(const std::string& path);
-    bool initWithImageData(const uint8_t* data, std::size_t size);
+    // Pictures from outside (downloads) pass the limits of what their screens can show.
+    bool initWithImageData(const uint8_t* data, std::size_t size, const PictureLimits& limits = {});
 
     // The format the first bytes announce: PNG by its 8-byte signature (more than 8 bytes of
     // data), TIFF by "II" or "MM" and JPEG by FF D8 (more than 2 bytes of data each).
@@ -40,7 +53,7 @@ public:
     bool isEmpty() const { return rgba_.empty(); }
 
 private:
-    bool decode(const uint8_t* data, std::size_t size, const std::string& source);
+    bool decode(const uint8_t* data, std::size_t size, const PictureLimits& limits, const std::string& source);
     void clear();
 
     int width_ = 0;

@@ -98,6 +98,8 @@ public:
     // With cascading on, children show this node's opacity or colour multiplied into their own.
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
     uint8_t getDisplayedOpacity() const;
     Color3B getDisplayedColor() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
@@ -9,12 +10,18 @@ namespace engine {
 // The game's small persistent settings: typed values under text keys, kept in one JSON
 // file. Every set writes the whole file at once, atomically (a temporary file beside it,
 // synced, then renamed over it), so the file always holds either the old or the new
-// values, never half of them. A file that cannot be read or is damaged counts as empty,
-// with one warning in the log; it is kept beside the new one as "<name>.damaged" when the
-// next write replaces it. Texts are stored byte for byte. Main thread only.
+// values, never half of them. A file that cannot be read, is not one JSON object or is
+// larger than kMaxFileSize counts as empty, with one warning in the log; an entry whose value
+// is of no kind kept here is dropped alone, with a warning of its own. Either way the file
+// is kept beside the new one when the next write replaces it, as "<name>.damaged" or, when
+// that is taken by an earlier one, "<name>.damaged-2", "-3"... Texts are stored byte for
+// byte. Main thread only.
 class KeyValueStore {
 public:
     static KeyValueStore* getInstance();
+
+    // A few hundred settings take a few kilobytes; a file beyond this is refused unread.
+    static constexpr std::size_t kMaxFileSize = 16u * 1024 * 1024;
 
     // A store over `filePath`; "" means defaultFilePath(), looked up when first used.
     explicit KeyValueStore(std::string filePath = "");
@@ -58,8 +65,9 @@ private:
 
     void ensureLoaded();
     void load();
-    // Reads the file's text into `values`; the damage found, or null when it is sound.
-    static const char* parse(const std::string& text, std::map<std::string, Value>& values);
+    // Reads the file's text into `values`; the damage that spoils the whole file, or null.
+    // Entries dropped on their own are counted in dropped_.
+    const char* parse(const std::string& text, std::map<std::string, Value>& values);
     const Value* find(const std::string& key);
     bool store(const std::string& key, Value value);
     bool save();
@@ -70,6 +78,7 @@ private:
     bool loaded_ = false;
     bool unsaved_ = false;
     bool keepDamagedFile_ = false;
+    int dropped_ = 0;
     std::map<std::string, Value> values_;
 };
 

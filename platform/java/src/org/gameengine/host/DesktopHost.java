@@ -1,14 +1,22 @@
 package org.gameengine.host;
 
+import java.io.BufferedReader;
 import java.io.File;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.PrintStream;
+import java.io.StringReader;
+import java.nio.ByteBuffer;
+import java.nio.CharBuffer;
+import java.nio.charset.CharsetDecoder;
+import java.nio.charset.CoderResult;
+import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
+import java.util.stream.Collectors;
 import org.gameengine.standin.Device;
 
 /**
@@ -149,10 +157,30 @@ public final class DesktopHost {
         }
     }
 
+    // The lines of a scenario as Files.readAllLines splits them; a byte that is not UTF-8 is
+    // refused with the number of its line, so that the writer can find it.
+    static List<String> utf8Lines(byte[] bytes) {
+        CharsetDecoder decoder = StandardCharsets.UTF_8.newDecoder()
+                .onMalformedInput(CodingErrorAction.REPORT)
+                .onUnmappableCharacter(CodingErrorAction.REPORT);
+        ByteBuffer in = ByteBuffer.wrap(bytes);
+        CharBuffer out = CharBuffer.allocate(bytes.length + 1);
+        CoderResult result = decoder.decode(in, out, true);
+        if (result.isError()) {
+            int line = 1;
+            for (int i = 0; i < in.position(); i++) {
+                if (bytes[i] == '\n') line++;
+            }
+            throw new IllegalArgumentException("line " + line + ": not UTF-8 text");
+        }
+        out.flip();
+        return new BufferedReader(new StringReader(out.toString())).lines().collect(Collectors.toList());
+    }
+
     private static int runScenario(Options options) {
-        List<String> lines;
+        byte[] bytes;
         try {
-            lines = Files.readAllLines(Path.of(options.scenario()), StandardCharsets.UTF_8);
+            bytes = Files.readAllBytes(Path.of(options.scenario()));
         } catch (IOException unreadable) {
             System.err.println("DesktopHost: cannot read " + options.scenario() + ": " + unreadable.getMessage());
             return EXIT_USAGE;
@@ -166,6 +194,14 @@ public final class DesktopHost {
         }
         try {
             trace.println("# scenario " + options.scenario());
+            List<String> lines;
+            try {
+                lines = utf8Lines(bytes);
+            } catch (IllegalArgumentException notText) {
+                trace.println("error: " + notText.getMessage());
+                System.err.println("DesktopHost: cannot read " + options.scenario() + ": " + notText.getMessage());
+                return EXIT_USAGE;
+            }
             trace.println("init " + options.width() + "x" + options.height());
             start(options);
             return new Scenario(trace).run(lines);

@@ -35,6 +35,12 @@ public final class EngineRenderer {
     /** The running scene as text, "" while none runs. */
     public static native String nativeDumpScene();
 
+    /**
+     * Draws the running scene at the design size (black while none runs) and writes it to
+     * {@code path} as a PNG; false, with the reason in the library's log, when it cannot.
+     */
+    public static native boolean nativeSnapshot(String path);
+
     /** Where the app's resources are. */
     public static native void nativeSetAssetsPath(String path);
 }

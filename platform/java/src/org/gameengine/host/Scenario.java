@@ -1,10 +1,13 @@
 package org.gameengine.host;
 
 import com.qv.AndroidBridge.AndroidBridge;
+import java.io.IOException;
 import java.io.PrintStream;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.List;
 import java.util.Locale;
 import org.gameengine.standin.CallLog;
@@ -28,6 +31,9 @@ import org.gameengine.standin.Device;
  * fire METHOD ARGS...         calls the library's platform callback METHOD
  * set WHAT VALUE...           sets how the device answers (see {@link #set})
  * dump                        writes the running scene to the trace
+ * snapshot FILE.png           draws the running scene at the design size into FILE.png
+ *                             (a relative name lies in the working directory; missing
+ *                             folders on the way are made)
  * calls                       writes the Java calls made since the last "calls"
  * expect TEXT                 fails unless the last dump contains TEXT
  * expect-call TEXT            fails unless some Java call so far contains TEXT
@@ -105,6 +111,7 @@ final class Scenario {
             case "fire" -> fire(args);
             case "set" -> set(args);
             case "dump" -> dump(args);
+            case "snapshot" -> snapshot(args);
             case "calls" -> calls(args);
             case "expect" -> expectInDump(restOf(line, command));
             case "expect-call" -> expectCall(restOf(line, command));
@@ -332,6 +339,23 @@ final class Scenario {
         for (String line : lastDump.split("\n")) {
             if (!line.isEmpty()) trace.println("  " + line);
         }
+    }
+
+    private void snapshot(List<String> args) {
+        expectCount(args, 1, 1, "snapshot FILE.png");
+        String file = text(args.get(0));
+        if (!file.toLowerCase(Locale.ROOT).endsWith(".png")) {
+            throw new ScriptError("snapshot writes a .png file, not " + file);
+        }
+        Path path = Path.of(file).toAbsolutePath();
+        try {
+            Path folder = path.getParent();
+            if (folder != null) Files.createDirectories(folder);
+        } catch (IOException unwritable) {
+            throw new Failure("cannot make the folder of " + file + ": " + unwritable);
+        }
+        if (!EngineRenderer.nativeSnapshot(path.toString())) throw new Failure("cannot write the snapshot " + file);
+        trace.println("  wrote " + file);
     }
 
     private void calls(List<String> args) {

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/RefArena.h"
+#include "engine/base/String.h"
+
+using namespace engine;
+
+namespace {
+
+// Enough records to fill several blocks.
+Array* newRecords(int count) {
+    auto* records = new Array();
+    for (int i = 0; i < count; ++i) {
+        auto* record = new Dictionary();
+        auto* name = new String();
+        name->init("friend " + std::to_string(i) + " with a name too long for the string's own room");
+        record->setObject(name, "name");
+        name->release();
+        auto* score = new Integer();
+        score->init(i);
+        record->setObject(score, "score");
+        score->release();
+        records->addObject(record);
+        record->release();
+    }
+    return records;
+}
+
+}  // namespace
+
+// Objects placed together live by their own counts: any of them may outlive the scope, its
+// list and every other object of its block (the sanitizers watch every one of them).
+TEST(RefArena, PlacedObjectsLiveByTheirOwnCountsWhateverOutlivesWhat) {
+    const long before = Ref::liveCount();
+    Array* records = nullptr;
+    {
+        RefArena::Scope placed;
+        records = newRecords(3000);
+        {
+            RefArena::Scope nested;
+            records->addObject(Integer::create(-1));
+        }
+        records->addObject(String::create("after a nested scope"));
+    }
+    auto* kept = records->objectAtIndexAs<Dictionary>(1234);
+    auto* keptName = records->objectAtIndexAs<Dictionary>(10)->objectForKeyAs<String>("name");
+    kept->retain();
+    keptName->retain();
+    records->release();
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(kept->objectForKeyAs<Integer>("score")->getValue(), 1234);
+    EXPECT_EQ(keptName->getString().rfind("friend 10 ", 0), 0u);
+    kept->release();
+    keptName->release();
+    EXPECT_EQ(Ref::liveCount(), before);
+}
+
+TEST(RefArena, ObjectsMadeOutsideAScopeAndAfterItAreOrdinary) {
+    const long before = Ref::liveCount();
+    {
+        RefArena::Scope placed;
+        newRecords(10)->release();
+    }
+    Array* records = newRecords(10);
+    {
+        RefArena::Scope placed;
+        records->addObject(String::create("placed"));
+    }
+    records->release();
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(Ref::liveCount(), before);
+}

@@ -8,11 +8,9 @@
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
 #include "core/LowPriorityMenu.h"
-#include "core/LumoraAnimation.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/input/Menu.h"
 #include "engine/input/ScrollView.h"
@@ -22,6 +20,7 @@
 #include "engine/pictures/SpriteBatchNode.h"
 #include "engine/text/Label.h"
 #include "server/AnswerFields.h"
+#include "social/RowList.h"
 
 using namespace engine;
 
@@ -29,7 +28,6 @@ namespace {
 
 constexpr const char* kFont = "DOVarav_o.ttf";
 constexpr const char* kRowPicture = "table_rankingcurrent.png";
-constexpr const char* kLinePicture = "line_ranking.png";
 constexpr const char* kButtonPicture = "btn_10.png";
 constexpr const char* kDefaultPicture = "ranking_profilepic.png";
 constexpr const char* kFramePicture = "fb_photo_frame.png";
@@ -107,9 +105,7 @@ Dictionary* FriendPickListLayer::recordOf(Ref* sender) const {
 void FriendPickListLayer::takeListAnswer(Array* records, String* message, Array* (UserInfo::*initList)()) {
     stopIndicator();
     if (message) {
-        auto* status = records ? dynamic_cast<Integer*>(records->objectAtIndex(0)) : nullptr;
-        const std::string code = std::to_string(status ? status->getValue() : 0);
-        showMessageBox(getStringWithKey("ALERT_CONNECTION"), message->getCString(), code.c_str());
+        showMessageBox(getStringWithKey("ALERT_CONNECTION"), message->getCString(), RowList::refusalCode(records).c_str());
         return;
     }
     Array* list = (UserInfo::sharedInfo()->*initList)();
@@ -139,52 +135,28 @@ void FriendPickListLayer::updateTable() {
     const float rowPitch = measure->getContentSize().height + kRowPitchExtra;
     const float height = rowPitch * static_cast<float>(count) + 1;
 
-    Layer* container = Layer::create();
-    container->setContentSize(Size(rowWidth, height));
-    SpriteBatchNode* lines = SpriteBatchNode::create(kLinePicture);
-    if (lines) {
-        lines->setPosition(0, 0);
-        container->addChild(lines);
-    }
     LowPriorityMenu* rows = LowPriorityMenu::create();
     rows->setDelegate(this);
-    rows->setContentSize(Size(rowWidth, height));
-    rows->setPosition(0, 0);
-    container->addChild(rows, 0, kTagRowMenu);
+    SpriteBatchNode* lines = nullptr;
+    Node* container = RowList::makeContainer(Size(rowWidth, height), rows, kTagRowMenu, &lines);
     for (std::size_t i = 0; i < count; ++i) {
         addRow(container, rows, lines, list->objectAtIndexAs<Dictionary>(i), static_cast<int>(i),
                height - static_cast<float>(i) * rowPitch, rowWidth, rowPitch);
     }
     if (auto* old = dynamic_cast<LowPriorityMenu*>(getRowMenu())) old->setDelegate(nullptr);
-    container->setAnchorPoint(Vec2(0, 0));
-    listView_->setContainer(container);
-    listView_->setTouchEnabled(true);
-    listView_->setDelegate(this);
-    listView_->setDirection(ScrollView::Direction::Vertical);
-    if (!listView_->getParent()) box->addChild(listView_.get(), 0);
-    listView_->setContentOffset(Vec2(0, listView_->getViewSize().height - height), false);
+    RowList::show(listView_.get(), container, this, box);
 }
 
-void FriendPickListLayer::addRow(Node* container, Menu* rows, Node* lines, Dictionary* record, int index,
+void FriendPickListLayer::addRow(Node* container, Menu* rows, SpriteBatchNode* lines, Dictionary* record, int index,
                                  float rowTop, float rowWidth, float rowPitch) {
     const float centre = rowTop - rowPitch / 2;
-    if (auto* batch = dynamic_cast<SpriteBatchNode*>(lines)) {
-        Sprite* line = Sprite::createWithTexture(batch->getTexture());
-        line->setPosition(rowWidth / 2, rowTop - rowPitch - line->getContentSize().height / 2);
-        batch->addChild(line, index);
-    }
+    RowList::addSeparator(lines, index, rowTop, rowWidth, rowPitch);
     Sprite* face = Sprite::create(kButtonPicture);
     if (face && design_.buttonPictureTag >= 0) face->setTag(design_.buttonPictureTag);
     if (CustomMenuItemSprite* button =
-            CustomMenuItemSprite::create(face, nullptr, [this](Ref* sender) { rowButtonPressed(sender); })) {
-        const Size size = button->getContentSize();
-        button->setPosition(rowWidth - size.width / 2 - 15, centre);
-        rows->addChild(button, 0, index);
-        LumoraAnimation::pombleAnimationWithObject(button);
-        Label* caption = Label::create(getStringWithKey(design_.buttonCaptionKey), kFont, design_.buttonCaptionSize);
-        caption->setColor(CustomUtilities::getWhiteColor());
-        caption->setPosition(size.width / 2, size.height / 2);
-        button->addChild(caption);
+            RowList::addButton(rows, index, face, getStringWithKey(design_.buttonCaptionKey), design_.buttonCaptionSize,
+                               [this](Ref* sender) { rowButtonPressed(sender); })) {
+        button->setPosition(rowWidth - button->getContentSize().width / 2 - 15, centre);
     }
     Sprite* picture = Sprite::create(kDefaultPicture);
     if (picture) {
@@ -219,19 +191,12 @@ bool FriendPickListLayer::lowPriorityMenuTouchBegan(Touch* touch) {
 // --- boxes and buttons ---
 
 void FriendPickListLayer::showMessageBox(const char* title, const char* text, const char* code, int tag) {
-    BaseAlertLayer* box = BaseAlertLayer::create();
-    if (!box) return;
-    box->setTitleText(title);
-    box->setContentText(text);
-    if (code) box->setErrorCode(code);
-    showMessageBox(box, tag);
+    showMessageBox(RowList::makeBox(title, text, code), tag);
 }
 
 void FriendPickListLayer::showMessageBox(BaseAlertLayer* box, int tag) {
     if (!box) return;
-    box->setDelegate(this);
-    box->setPosition(0, 0);
-    addChild(box, kAlertZOrder, tag);
+    RowList::showBox(this, box, this, tag);
     disableAllButtons();
 }
 

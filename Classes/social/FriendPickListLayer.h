@@ -12,6 +12,7 @@ namespace engine {
 class Dictionary;
 class Menu;
 class ScrollView;
+class SpriteBatchNode;
 }  // namespace engine
 
 class LMLoadingIndicator;
@@ -28,7 +29,6 @@ class FriendPickListLayer : public BaseStatusLayer,
                             public ImageConnectionDelegate {
 public:
     enum Tag { kTagRowMenu = 2 };
-    static constexpr int kAlertZOrder = 10000;
     static constexpr float kListHeight = 475;
     static constexpr float kTallScreenExtra = 110;
     static constexpr float kTouchWidth = 526;
@@ -86,8 +86,8 @@ protected:
 private:
     void showMessageBox(BaseAlertLayer* box, int tag);
     void removeListView();
-    void addRow(engine::Node* container, engine::Menu* rows, engine::Node* lines, engine::Dictionary* record,
-                int index, float rowTop, float rowWidth, float rowPitch);
+    void addRow(engine::Node* container, engine::Menu* rows, engine::SpriteBatchNode* lines,
+                engine::Dictionary* record, int index, float rowTop, float rowWidth, float rowPitch);
     float tallScreenExtra() const;
 
     Design design_;

@@ -7,12 +7,10 @@
 #include "core/CustomUtilities.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
-#include "core/LumoraAnimation.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/input/Menu.h"
 #include "engine/input/ScrollView.h"
@@ -22,6 +20,7 @@
 #include "engine/text/Label.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
+#include "social/RowList.h"
 #include "social/SocialNavigation.h"
 
 using namespace engine;
@@ -30,7 +29,6 @@ namespace {
 
 constexpr const char* kFont = "DOVarav_o.ttf";
 constexpr const char* kRowPicture = "table_rankingcurrent.png";
-constexpr const char* kLinePicture = "line_ranking.png";
 constexpr const char* kFramePicture = "fb_photo_frame.png";
 constexpr float kTextSize = 30;
 constexpr int kIndicatorZOrder = 9999;
@@ -120,9 +118,7 @@ void MessageBoxLayer::readMessageWithInfo(const char* userId, const char* msgTyp
 void MessageBoxLayer::jsonManagerDidParseGetMessageBoxWithArray(Array* records, JSONManager*, String* message) {
     if (LMLoadingIndicator* indicator = getIndicator()) indicator->stopAnimating();
     if (message) {
-        auto* status = records ? dynamic_cast<Integer*>(records->objectAtIndex(0)) : nullptr;
-        const std::string code = std::to_string(status ? status->getValue() : 0);
-        showMessageBox(getStringWithKey("ALERT_CONNECTION"), message->getCString(), code.c_str());
+        showMessageBox(getStringWithKey("ALERT_CONNECTION"), message->getCString(), RowList::refusalCode(records).c_str());
         return;
     }
     Array* inbox = UserInfo::sharedInfo()->initMessageBoxArray();
@@ -193,49 +189,25 @@ void MessageBoxLayer::updateTable() {
     const float rowPitch = measure->getContentSize().height + kRowPitchExtra;
     const float height = rowPitch * static_cast<float>(count + 1);
 
-    Layer* container = Layer::create();
-    container->setContentSize(Size(rowWidth, height));
-    SpriteBatchNode* lines = SpriteBatchNode::create(kLinePicture);
-    if (lines) {
-        lines->setPosition(0, 0);
-        container->addChild(lines);
-    }
     Menu* rows = Menu::create();
-    rows->setContentSize(Size(rowWidth, height));
-    rows->setPosition(0, 0);
-    container->addChild(rows, 0, kTagRowMenu);
+    SpriteBatchNode* lines = nullptr;
+    Node* container = RowList::makeContainer(Size(rowWidth, height), rows, kTagRowMenu, &lines);
     pictures_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         addRow(container, rows, lines, inbox->objectAtIndexAs<Dictionary>(i), static_cast<int>(i),
                height - static_cast<float>(i) * rowPitch, rowWidth, rowPitch);
     }
-    container->setAnchorPoint(Vec2(0, 0));
-    listView_->setContainer(container);
-    listView_->setTouchEnabled(true);
-    listView_->setDelegate(this);
-    listView_->setDirection(ScrollView::Direction::Vertical);
-    if (!listView_->getParent()) content->addChild(listView_.get(), 0);
-    listView_->setContentOffset(Vec2(0, listView_->getViewSize().height - height), false);
+    RowList::show(listView_.get(), container, this, content);
 }
 
-void MessageBoxLayer::addRow(Node* container, Menu* rows, Node* lines, Dictionary* record, int index, float rowTop,
-                             float rowWidth, float rowPitch) {
+void MessageBoxLayer::addRow(Node* container, Menu* rows, SpriteBatchNode* lines, Dictionary* record, int index,
+                             float rowTop, float rowWidth, float rowPitch) {
     const MessageRules::Kind& kind = MessageRules::kindOf(AnswerFields::intValue(record, "msgtype"));
-    if (auto* batch = dynamic_cast<SpriteBatchNode*>(lines)) {
-        Sprite* line = Sprite::createWithTexture(batch->getTexture());
-        line->setPosition(rowWidth / 2, rowTop - rowPitch - line->getContentSize().height / 2);
-        batch->addChild(line, index);
-    }
+    RowList::addSeparator(lines, index, rowTop, rowWidth, rowPitch);
     if (CustomMenuItemSprite* button =
-            CustomMenuItemSprite::create(Sprite::create(kind.buttonPicture), nullptr, this, &MessageBoxLayer::onRequestBtnClick)) {
-        const Size size = button->getContentSize();
-        button->setPosition(rowWidth - size.width / 2 - 15, rowTop - rowPitch / 2 - 43);
-        rows->addChild(button, 0, index);
-        LumoraAnimation::pombleAnimationWithObject(button);
-        Label* caption = Label::create(getStringWithKey(kind.captionKey), kFont, kind.captionSize);
-        caption->setColor(CustomUtilities::getWhiteColor());
-        caption->setPosition(size.width / 2, size.height / 2);
-        button->addChild(caption);
+            RowList::addButton(rows, index, Sprite::create(kind.buttonPicture), getStringWithKey(kind.captionKey),
+                               kind.captionSize, [this](Ref* sender) { onRequestBtnClick(sender); })) {
+        button->setPosition(rowWidth - button->getContentSize().width / 2 - 15, rowTop - rowPitch / 2 - 43);
     }
     Sprite* picture = Sprite::create(kind.defaultPicture);
     if (picture) {
@@ -320,19 +292,12 @@ void MessageBoxLayer::onRequestBtnClick(Ref* sender) {
 // --- boxes and buttons ---
 
 void MessageBoxLayer::showMessageBox(const char* title, const char* text, const char* code, int tag) {
-    BaseAlertLayer* box = BaseAlertLayer::create();
-    if (!box) return;
-    box->setTitleText(title);
-    box->setContentText(text);
-    if (code) box->setErrorCode(code);
-    showMessageBox(box, tag);
+    showMessageBox(RowList::makeBox(title, text, code), tag);
 }
 
 void MessageBoxLayer::showMessageBox(BaseAlertLayer* box, int tag) {
     if (!box) return;
-    box->setDelegate(this);
-    box->setPosition(0, 0);
-    addChild(box, kAlertZOrder, tag);
+    RowList::showBox(this, box, this, tag);
     disableAllBtns();
 }
 

@@ -15,6 +15,7 @@ namespace engine {
 class Menu;
 class ScrollView;
 class Sprite;
+class SpriteBatchNode;
 }  // namespace engine
 
 class LMLoadingIndicator;
@@ -42,7 +43,6 @@ public:
         kTagNoConnectionBox = 2,
         kTagRowMenu = 3,
     };
-    static constexpr int kAlertZOrder = 10000;
 
     static MessageBoxLayer* create(MessageBoxLayerPushFromLayer pushFrom);
     MessageBoxLayer();
@@ -81,8 +81,8 @@ private:
     void showMessageBox(const char* title, const char* text, const char* code, int tag = -1);
     void showMessageBox(BaseAlertLayer* box, int tag);
     void removeListView();
-    void addRow(engine::Node* container, engine::Menu* rows, engine::Node* lines, engine::Dictionary* record,
-                int index, float rowTop, float rowWidth, float rowPitch);
+    void addRow(engine::Node* container, engine::Menu* rows, engine::SpriteBatchNode* lines,
+                engine::Dictionary* record, int index, float rowTop, float rowWidth, float rowPitch);
 
     MessageBoxLayerPushFromLayer pushFrom_ = kMessageBoxFromFriendRanking;
     engine::RefPtr<engine::ScrollView> listView_;

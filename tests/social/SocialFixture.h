@@ -7,6 +7,7 @@
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/StatusFrameFixture.h"
 #include "engine/input/Menu.h"
+#include "engine/input/ScrollView.h"
 #include "engine/text/Label.h"
 #include "support/TouchDriver.h"
 
@@ -45,6 +46,13 @@ protected:
         testing_support::TouchDriver::tapCentreOf(button);
         step(1);
         EXPECT_TRUE(waitForAnswers());
+    }
+
+    // Scrolls the list so that the row's button stands in the middle of the view.
+    static void scrollToRow(engine::ScrollView* view, engine::Menu* rows, int row) {
+        engine::Node* button = rows ? rows->getChildByTag(row) : nullptr;
+        if (!view || !button) return;
+        view->setContentOffset(engine::Vec2(0, view->getViewSize().height / 2 - button->getPositionY()), false);
     }
 
     // The rows' buttons breathe by a random amount each frame, which a golden dump must not

@@ -10,6 +10,7 @@
 #include "BuildSettings.h"
 #include "JavaVmFixture.h"
 #include "StandInServer.h"
+#include "support/BridgeNatives.h"
 #include "com_qv_AndroidBridge_AndroidBridge.h"
 #include "core/BaseAlertLayer.h"
 #include "core/BaseBubbleLayer.h"
@@ -50,37 +51,6 @@ const Vec2 kFirstChoice(50 + 95 + 75, 280 + 60 + 35);
 const Vec2 kSecondChoice(50 + 95 + 150 + 45 + 75, 280 + 60 + 35);
 const Vec2 kRewardButton(320, 290 - 45 - 20);
 
-// The Java bridge class's natives, bound to this process's own (the library's) functions.
-void bindBridgeNatives(JNIEnv* env) {
-    const JNINativeMethod natives[] = {
-        {const_cast<char*>("loginSuccessWithInfo"),
-         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_loginSuccessWithInfo)},
-        {const_cast<char*>("facebookDidLoginFailed"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_facebookDidLoginFailed)},
-        {const_cast<char*>("facebookDidLogoutSuccess"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_facebookDidLogoutSuccess)},
-        {const_cast<char*>("getPurchaseListSuccessWithInfo"), const_cast<char*>("([Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_getPurchaseListSuccessWithInfo)},
-        {const_cast<char*>("inAppPurchaseDidSuccess"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_inAppPurchaseDidSuccess)},
-        {const_cast<char*>("inAppPurchaseDidFail"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_inAppPurchaseDidFail)},
-        {const_cast<char*>("androidInAppBillingFailedSetup"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_androidInAppBillingFailedSetup)},
-        {const_cast<char*>("postToFacebookWallDidSuccess"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_postToFacebookWallDidSuccess)},
-        {const_cast<char*>("postToFacebookWallDidFail"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_postToFacebookWallDidFail)},
-        {const_cast<char*>("postToFacebookWallDidCancel"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_qv_AndroidBridge_AndroidBridge_postToFacebookWallDidCancel)},
-    };
-    jclass bridge = env->FindClass(kBridge);
-    ASSERT_NE(bridge, nullptr);
-    ASSERT_EQ(env->RegisterNatives(bridge, natives, sizeof natives / sizeof natives[0]), 0);
-    env->DeleteLocalRef(bridge);
-}
-
 // The seed whose first draw is divisible by three, so the bubble comes at once.
 void seedForABubble() {
     for (unsigned seed = 1;; ++seed) {
@@ -109,7 +79,7 @@ protected:
         ASSERT_TRUE(started_) << server_->errorText();
         ASSERT_TRUE(server_->reset());
         static bool bound = false;
-        if (!bound) bindBridgeNatives(env_);
+        if (!bound) testing_support::bindBridgeNatives(env_);
         bound = true;
         director()->reset();
         View* view = View::create();

@@ -72,15 +72,17 @@ TEST_F(AskFriendHeartLayerTest, ASecondVisitWithTheListCachedSendsNoListRequest)
 
 TEST_F(AskFriendHeartLayerTest, AnAnswerAfterTheListWasRebuiltTouchesNoFreedButton) {
     AskFriendHeartLayer* screen = open();
-    // The ask's answer is held until the list fetched on the return has replaced the rows.
-    ASSERT_TRUE(server().fault("/requestHeart", "timeout", R"("seconds":1)"));
     testing_support::TouchDriver::tapCentreOf(button(screen, 1));
     step(1);
     ASSERT_EQ(screen->getPressedButton(), button(screen, 1));
+    // The return takes the list away and fetches it again; here the rows are built anew
+    // before the ask is answered, which frees the pressed button.
     NotificationCenter::getInstance()->postNotification(GameApplication::kAppDidBecomeActive);
     EXPECT_EQ(screen->getPressedButton(), nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return server().log("/requestHeart").size() == 1 && client()->getPendingCount() == 0; }));
-    for (int row = 0; row < 5; ++row) EXPECT_FALSE(looksAsked(screen, row)) << row;
+    screen->updateTable();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_EQ(server().log("/requestHeart").size(), 1u);
+    for (int row = 0; row < 5; ++row) EXPECT_FALSE(looksAsked(screen, row)) << "every row of the new list is active";
 }
 
 TEST_F(AskFriendHeartLayerTest, FailuresShowTheirBoxes) {

@@ -167,3 +167,13 @@ BaseAlertLayer* CustomUtilities::noConnectionAlert(const char* code) {
     alert->setPosition(0, 0);
     return alert;
 }
+
+BaseAlertLayer* CustomUtilities::refusedAnswerAlert(const char* message, const char* status) {
+    BaseAlertLayer* alert = BaseAlertLayer::create();
+    if (!alert) return nullptr;
+    alert->setTitleText(getStringWithKey("ALERT_CONNECTION"));
+    alert->setContentText(message ? message : "");
+    alert->setErrorCode(status ? status : "");
+    alert->setPosition(0, 0);
+    return alert;
+}

@@ -26,6 +26,9 @@ public:
     // it at z-order 10000 and keeps its own buttons off until the box's close callback.
     // Defined with the box (BaseAlertLayer.cpp): these utilities stay free of it.
     static BaseAlertLayer* noConnectionAlert(const char* code);
+    // The message box for an answer the server refused: its message under the connection
+    // title, its status as the code. Built, placed and handed over as noConnectionAlert.
+    static BaseAlertLayer* refusedAnswerAlert(const char* message, const char* status);
 
     // The black, 140-alpha shade over the whole window that popups put behind themselves;
     // added to `parent` at (0, 0). False when it cannot be made.

@@ -110,6 +110,11 @@ const char* getRequestLanguage() {
     }
 }
 
+const char* getPictureLanguage() {
+    const char* language = getRequestLanguage();
+    return language ? language : "en";
+}
+
 const char* localizationFileForLanguage(int language) {
     switch (language) {
         case kLanguageEnglish: return "Localized_en.txt";

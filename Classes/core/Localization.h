@@ -17,6 +17,9 @@ void setLanguage(_Language language);
 int getLanguage();
 // "en", "jp" or "kr"; null for an unset or unknown language.
 const char* getRequestLanguage();
+// The request language for the names of language-specific pictures; before a language is
+// chosen the English pictures stand in, rather than a name built from nothing.
+const char* getPictureLanguage();
 // The localised text for `key`, or `key` itself when the table lacks it. The table is
 // loaded from the current language's file on the first lookup that finds entries; a file
 // that is missing or yields nothing is reported once in the log.

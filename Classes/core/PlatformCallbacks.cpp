@@ -9,7 +9,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/base/String.h"
 #include "home/MainLayer.h"
+#include "home/SettingLayer.h"
 #include "social/InviteFriendLayer.h"
+#include "social/WeeklyRankingLayer.h"
 
 namespace {
 
@@ -27,13 +29,20 @@ Route routeTo() {
             [](engine::Node* screen) { (static_cast<Screen*>(screen)->*Handler)(); }};
 }
 
-// The screens that handle each event, tested in this order. The rankings and the settings
-// screen join the login rows and the gem and coin shops the store rows when those screens
-// are part of the app; until then those reports reach no screen.
+// The screens that handle each event, tested in this order; both weekly rankings share one
+// login road. The gem and coin shops join the store rows when those screens are part of the
+// app; until then those reports reach no screen.
 const std::vector<Route>& routesOf(Event event) {
-    static const std::vector<Route> loginSucceeded = {routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>()};
-    static const std::vector<Route> loggedOut = {routeTo<MainLayer, &MainLayer::facebookDidLogoutCallback>()};
-    static const std::vector<Route> loginFailed = {routeTo<MainLayer, &MainLayer::facebookDidLoginFailCallback>()};
+    static const std::vector<Route> loginSucceeded = {
+        routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>(),
+        routeTo<WeeklyRankingLayer, &WeeklyRankingLayer::facebookDidLoginSuccessCallback>(),
+        routeTo<SettingLayer, &SettingLayer::facebookDidLoginSuccessCallback>()};
+    static const std::vector<Route> loggedOut = {routeTo<MainLayer, &MainLayer::facebookDidLogoutCallback>(),
+                                                 routeTo<SettingLayer, &SettingLayer::facebookDidLogoutCallback>()};
+    static const std::vector<Route> loginFailed = {
+        routeTo<MainLayer, &MainLayer::facebookDidLoginFailCallback>(),
+        routeTo<WeeklyRankingLayer, &WeeklyRankingLayer::facebookDidLoginFailCallback>(),
+        routeTo<SettingLayer, &SettingLayer::facebookDidLoginFailCallback>()};
     static const std::vector<Route> wallPostSent = {
         routeTo<InviteFriendLayer, &InviteFriendLayer::facebookInviteFriendDidSuccess>()};
     static const std::vector<Route> wallPostFailed = {

@@ -21,13 +21,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/TransitionFade.h"
 #include "game/BoardSearch.h"
+#include "game/ContinueLayer.h"
+#include "game/EndGameLayer.h"
 #include "game/GameBoard.h"
 #include "game/GameRandom.h"
 #include "game/KeyBoard3.h"
 #include "game/PauseLayer.h"
 #include "game/Pomble.h"
 #include "game/ScoreRules.h"
+#include "game/TimeUpSequence.h"
 #include "game/TopBar.h"
 #include "social/GetFriendLayer.h"
 
@@ -51,15 +55,14 @@ constexpr float kStarSize = 104;
 constexpr const char* kLandingSound = "sfx_tileCollidev3.m4a";
 constexpr const char* kMagicBombSound = "sfx_tileClearMagicBomb.wav";
 constexpr const char* kWarningMusic = "sfx_timesup.m4a";
+constexpr const char* kWinSound = "sfx_win.wav";
 
 engine::Size windowSize() { return engine::Director::getInstance()->getWinSize(); }
 
-// The language-specific picture of a pattern with one %s. Before a language is chosen the
-// English picture stands in, rather than a name built from nothing.
+// The language-specific picture of a pattern with one %s.
 std::string pictureInRequestLanguage(const char* pattern) {
-    const char* language = getRequestLanguage();
     char name[128];
-    std::snprintf(name, sizeof name, pattern, language ? language : "en");
+    std::snprintf(name, sizeof name, pattern, getPictureLanguage());
     return name;
 }
 
@@ -107,6 +110,7 @@ GameLayer::~GameLayer() {
     engine::safeRelease(keyboard_);
     engine::safeRelease(topBar_);
     engine::safeRelease(pauseScene_);
+    engine::safeRelease(finalBonusList_);
 }
 
 bool GameLayer::init(int n, int seconds) {
@@ -116,6 +120,8 @@ bool GameLayer::init(int n, int seconds) {
     engine::AudioEngine::getInstance()->resumeAllEffects();
     createPauseScene();
     GameRandom::seed();
+    finalBonusList_ = engine::Array::create();
+    finalBonusList_->retain();
 
     boardSize_ = n;
     gameSeconds_ = seconds;
@@ -217,8 +223,16 @@ void GameLayer::buildComboBackdrop() {
 }
 
 void GameLayer::addContinueOffer() {
-    // The continue offer is a screen of its own that is not built yet. Without it there is
-    // no child under its tag, which every test of the game reads as an offer not showing.
+    ContinueLayer* offer = ContinueLayer::create();
+    if (!offer) {
+        // Without its offer a game still ends: time-up goes straight to the end of the game.
+        engine::log("GameLayer: no continue offer");
+        return;
+    }
+    offer->setPosition(0, 0);
+    offer->setDelegate(this);
+    offer->setScale(0);
+    addChild(offer, kContinueOfferZOrder, kContinueOfferTag);
 }
 
 void GameLayer::buildRedBorders() {
@@ -866,10 +880,83 @@ void GameLayer::onFinish() {
 }
 
 void GameLayer::handOverAfterTimeUp() {
-    // Stub: the time-up caption, the final bonus, the continue offer and the end-of-game
-    // screen are not built yet. The game stays stopped with everything locked.
-    engine::log("GameLayer: time is up (score %d); the end of the game is not built yet",
-                static_cast<int>(state_.score()));
+    const engine::Size window = windowSize();
+    engine::Node* scene = getParent();
+    engine::Sprite* caption = engine::Sprite::create(pictureInRequestLanguage("pop_word_timesup_%s.png"));
+    if (!caption || !scene) {
+        finalBonus();
+        return;
+    }
+    caption->setAnchorPoint(Vec2(0.5f, 0.5f));
+    caption->setScale(0);
+    caption->setPosition(window.width / 2, window.height / 2 + 100);
+    scene->addChild(caption, kCaptionZOrder);
+    caption->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.2f, 2),
+        engine::ScaleTo::create(0.2f, 1),
+        engine::DelayTime::create(1.3f),
+        engine::ScaleTo::create(0.25f, 0),
+        engine::CallFunc::create(this, &GameLayer::finalBonus),
+    }));
+}
+
+void GameLayer::finalBonus() {
+    finalBonusList_->removeAllObjects();
+    const auto tags = TimeUpSequence::finalBonusTags(
+        boardSize_, [this](int tag) { return PieceType::isSpecial(cells_->type(CellTag::rowOf(tag), CellTag::columnOf(tag))); });
+    for (int tag : tags) {
+        if (Pomble* piece = pieceAt(tag)) finalBonusList_->addObject(piece);
+    }
+    if (finalBonusList_->empty()) {
+        onFinishCallBack();
+        return;
+    }
+    runAfter(TimeUpSequence::kBonusStepSeconds, &GameLayer::doFinalBonus);
+}
+
+void GameLayer::doFinalBonus() {
+    std::vector<int> tags;
+    for (engine::Ref* object : *finalBonusList_) tags.push_back(static_cast<engine::Node*>(object)->getTag());
+    const TimeUpSequence::BonusStep step = TimeUpSequence::nextBonusStep(tags, cells_->clearedTag());
+    for (int i = 0; i < step.dropFromFront; ++i) finalBonusList_->removeObjectAtIndex(0);
+    switch (step.action) {
+        case TimeUpSequence::BonusStep::Action::Fire:
+            clearMode(CellTag::rowOf(step.tag), CellTag::columnOf(step.tag));
+            runAfter(step.delay, &GameLayer::doFinalBonus);
+            break;
+        case TimeUpSequence::BonusStep::Action::Skip:
+            runAfter(step.delay, &GameLayer::doFinalBonus);
+            break;
+        case TimeUpSequence::BonusStep::Action::Finish:
+            if (step.stopActions) stopAllActions();
+            runAfter(step.delay, &GameLayer::onFinishCallBack);
+            break;
+    }
+}
+
+void GameLayer::runAfter(float seconds, void (GameLayer::*step)()) {
+    runAction(engine::Sequence::create({engine::DelayTime::create(seconds), engine::CallFunc::create(this, step)}));
+}
+
+void GameLayer::onFinishCallBack() {
+    UserInfo* profile = UserInfo::sharedInfo();
+    auto* offer = dynamic_cast<ContinueLayer*>(getChildByTag(kContinueOfferTag));
+    switch (TimeUpSequence::afterBonus(isContinueOfferShowing(), profile->getContinued())) {
+        case TimeUpSequence::AfterBonus::Nothing:
+            break;
+        case TimeUpSequence::AfterBonus::GameOver:
+            continueLayerDidClickClose();
+            break;
+        case TimeUpSequence::AfterBonus::ShowOffer:
+            profile->setContinued(true);
+            if (!offer) {
+                continueLayerDidClickClose();
+                break;
+            }
+            offer->setScale(1);
+            offer->start();
+            break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -889,11 +976,33 @@ void GameLayer::routeTutorialKey(int) {
 }
 
 void GameLayer::continueLayerDidClickClose() {
-    // Stub: the end of the game after the continue offer is not built yet.
+    removeChildByTag(kContinueOfferTag, true);
+    if (isItemEnabled(kConsumableGoodsScoreBonus)) state_.addScoreBonus();
+    playEffect(kWinSound);
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setBool(kInGameKey, false);
+    store->flush();
+    engine::Scene* scene = engine::Scene::create();
+    if (EndGameLayer* end = EndGameLayer::create(true, TimeUpSequence::handedOverScore(state_.score()))) {
+        scene->addChild(end);
+    }
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0, scene));
 }
 
 void GameLayer::continueLayerDidBuyPressed() {
-    // Stub: the bought continue is not built yet.
+    UserInfo::sharedInfo()->setItemEnable(true, kConsumableGoodsContinue);
+    keyboard_->unlocked();
+    restartAllTimer();
+    setTouchEnabled(true);
+    topBar_->remainTimeInc(TimeUpSequence::kContinueSeconds);
+    finishing_ = false;
+    state_.continueBought();
+    schedule(&GameLayer::hintTimer, 1.0f);
+    // The combo window waits for the next landing, the clock for the start show.
+    unschedule(&GameLayer::comboTimer);
+    topBar_->unscheduleAllSelectors();
+    removeChildByTag(kContinueOfferTag, true);
+    runStartShow(0);
 }
 
 void GameLayer::appDidBecomeActive() {

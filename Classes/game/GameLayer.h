@@ -56,6 +56,7 @@ public:
     static constexpr int kCloudLayerTag = 6;
     static constexpr int kFirstBorderTag = 50;
     static constexpr int kContinueOfferTag = 1000;
+    static constexpr int kContinueOfferZOrder = 100;
     static constexpr int kTutorialGuideTag = 2000;
 
     static constexpr int kHintSeconds = PlayState::kHintSeconds;
@@ -139,6 +140,9 @@ public:
     void pauseWarningSound() override;
     void resumeWarningSound();
     void onFinish() override;
+    void finalBonus();
+    void doFinalBonus();
+    void onFinishCallBack();
     engine::Layer* createPauseBoard(bool openOnHowToPlay) override;
 
     // --- the delegates and the sky ---
@@ -206,10 +210,13 @@ private:
     void startAmazingMode();
     void routeTutorialKey(int key);
     void handOverAfterTimeUp();
+    void runAfter(float seconds, void (GameLayer::*step)());
     void addContinueOffer();
     void forEachPiece(void (Pomble::*action)());
 
     engine::Scene* pauseScene_ = nullptr;
+    // The specials the final bonus has still to fire, in board order; retained.
+    engine::Array* finalBonusList_ = nullptr;
     GameBoard* board_ = nullptr;
     KeyBoard3* keyboard_ = nullptr;
     TopBar* topBar_ = nullptr;

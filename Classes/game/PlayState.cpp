@@ -2,6 +2,7 @@
 
 #include "game/GameRandom.h"
 #include "game/ScoreRules.h"
+#include "game/TimeUpSequence.h"
 
 void PlayState::start() {
     score_ = 0;
@@ -44,6 +45,13 @@ bool PlayState::comboTick() {
     combo_ = 0;
     return true;
 }
+
+void PlayState::continueBought() {
+    comboWindow_ = ScoreRules::comboWindowAfterStep(combo_);
+    hintCountdown_ = kHintSeconds;
+}
+
+void PlayState::addScoreBonus() { score_ = TimeUpSequence::finalScore(score_, true); }
 
 bool PlayState::hintTick() {
     hintCountdown_ -= 1;

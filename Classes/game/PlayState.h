@@ -42,6 +42,11 @@ public:
     // below 0 until `hintShown`, so every later tick is due too.
     bool hintTick();
     void hintShown() { hintCountdown_ = kHintSeconds; }
+    // Play resumes after a bought continue: the combo keeps its count and gets the window
+    // that count opens, and the hint waits its full time.
+    void continueBought();
+    // The +10 % item on the final score.
+    void addScoreBonus();
     // One second of an item slot's count-down; true when its piece is due, and then the
     // count-down is drawn anew.
     bool itemTick(int tag);

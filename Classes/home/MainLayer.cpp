@@ -29,12 +29,15 @@
 #include "engine/scene/NotificationCenter.h"
 #include "engine/scene/ParallaxNode.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/base/String.h"
 #include "engine/pictures/TextureCache.h"
 #include "crossgame/CrossGameNetwork.h"
 #include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
+#include "home/LoginRefusalAlert.h"
+#include "home/SettingLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 #include "social/GetFriendLayer.h"
@@ -379,7 +382,7 @@ void MainLayer::onTopMenuBtnClick(Ref* sender) {
     if (!button) return;
     switch (button->getTag()) {
         case kTagSettingsButton:
-            // The settings screen is not part of the app yet: the button has nowhere to go.
+            openSettings();
             break;
         case kTagSoundButton:
             profile()->triggerBackgroundMusicOnOff();
@@ -564,6 +567,14 @@ void MainLayer::onNewGame(Ref*) {
     pushToRanking();
 }
 
+void MainLayer::openSettings() {
+    SettingLayer* settings = SettingLayer::create(kSettingPushFromMainLayer);
+    if (!settings) return;
+    Scene* scene = Scene::create();
+    scene->addChild(settings);
+    Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
+}
+
 void MainLayer::pushToRanking() {
     Scene* scene = Scene::create();
     if (GetFriendLayer* ranking = GetFriendLayer::create(true, true)) scene->addChild(ranking);
@@ -631,12 +642,7 @@ void MainLayer::showBonusOrPrompts() {
 }
 
 void MainLayer::showRefusal(Dictionary* answer, String* message) {
-    BaseAlertLayer* box = BaseAlertLayer::create();
-    if (!box) return;
-    box->setTitleText(getStringWithKey("ALERT_CONNECTION"));
-    box->setContentText(message ? message->getCString() : "");
-    box->setErrorCode(String::createWithFormat("%d", AnswerFields::intValue(answer, "status"))->getCString());
-    showBox(box, Node::kInvalidTag, kBoxZOrder);
+    if (BaseAlertLayer* box = LoginRefusalAlert::create(answer, message)) showBox(box, Node::kInvalidTag, kBoxZOrder);
 }
 
 void MainLayer::showBox(BaseAlertLayer* box, int tag, int zOrder) {

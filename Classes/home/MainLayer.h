@@ -87,6 +87,8 @@ public:
 
     // --- decor and top menu ---
     void onTopMenuBtnClick(engine::Ref* sender);
+    // The settings button: the settings screen, opened from here.
+    void openSettings();
     void switchBackground();
     void addBgCloud();
     void addBgStar();

@@ -6,7 +6,6 @@
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/String.h"
 #include "engine/input/MenuItem.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
@@ -70,13 +69,9 @@ void AskFriendHeartLayer::onAddHeartClick(Ref* sender) {
     if (!record) return;
     pressedButton_ = dynamic_cast<MenuItem*>(sender);
     if (ShareManager::sharedInstance()->isFacebookCurrentlyLoggedIn()) {
-        Dictionary* post = Dictionary::create();
-        post->setObject(String::create("life"), "action");
-        post->setObject(String::create(MessageRules::receiveLifeLink(JSONManager::getBaseURL(), getRequestLanguage(),
-                                                                     AnswerFields::textValue(record, "name"))),
-                        "link");
-        post->setObject(String::create("request"), "path");
-        ShareManager::sharedInstance()->shareFacebookWithDict(post);
+        const std::string link = MessageRules::receiveLifeLink(JSONManager::getBaseURL(), getRequestLanguage(),
+                                                               AnswerFields::textValue(record, "name"));
+        ShareManager::sharedInstance()->shareFacebookWithDict(MessageRules::lifePost(link, "request"));
     }
     const std::string receiverId = AnswerFields::textValue(record, "id");
     requestHeartWithInfo(UserInfo::sharedInfo()->getUserID(), receiverId.c_str());

@@ -275,13 +275,9 @@ void MessageBoxLayer::onRequestBtnClick(Ref* sender) {
         return;
     }
     if (msgType == 0 && ShareManager::sharedInstance()->isFacebookCurrentlyLoggedIn()) {
-        Dictionary* post = Dictionary::create();
-        post->setObject(String::create("life"), "action");
-        post->setObject(String::create(MessageRules::giveLifeLink(JSONManager::getBaseURL(), getRequestLanguage(),
-                                                                  AnswerFields::textValue(record, "sendername"))),
-                        "link");
-        post->setObject(String::create("give"), "path");
-        ShareManager::sharedInstance()->shareFacebookWithDict(post);
+        const std::string link = MessageRules::giveLifeLink(JSONManager::getBaseURL(), getRequestLanguage(),
+                                                            AnswerFields::textValue(record, "sendername"));
+        ShareManager::sharedInstance()->shareFacebookWithDict(MessageRules::lifePost(link, "give"));
     }
     pendingTotals_ = answer.totals;
     readMessageWithInfo(profile->getUserID(), std::to_string(msgType).c_str(), selectedMsgId_.c_str(), bonusId.c_str(),

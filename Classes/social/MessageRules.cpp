@@ -3,6 +3,7 @@
 #include "core/UserInfo.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/String.h"
 #include "server/RequestForm.h"
 
 namespace {
@@ -65,4 +66,12 @@ std::string MessageRules::giveLifeLink(const std::string& baseURL, const char* l
 std::string MessageRules::receiveLifeLink(const std::string& baseURL, const char* language,
                                           const std::string& friendName) {
     return lifeLink(baseURL, "/fbSharingReceiveLife", language, friendName);
+}
+
+engine::Dictionary* MessageRules::lifePost(const std::string& link, const char* path) {
+    engine::Dictionary* post = engine::Dictionary::create();
+    post->setObject(engine::String::create("life"), "action");
+    post->setObject(engine::String::create(link), "link");
+    post->setObject(engine::String::create(path), "path");
+    return post;
 }

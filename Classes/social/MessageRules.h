@@ -51,4 +51,7 @@ public:
     static std::string giveLifeLink(const std::string& baseURL, const char* language, const std::string& friendName);
     static std::string receiveLifeLink(const std::string& baseURL, const char* language,
                                        const std::string& friendName);
+    // What a heart post hands to the social network: the action "life", the link, and the
+    // path "give" or "request".
+    static engine::Dictionary* lifePost(const std::string& link, const char* path);
 };

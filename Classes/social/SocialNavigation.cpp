@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "social/GetFriendLayer.h"
+#include "social/WorldRankListLayer.h"
 
 void SocialNavigation::showScreen(engine::Node* screen, bool fade) {
     if (!screen) return;
@@ -22,12 +23,12 @@ void SocialNavigation::openFriendRanking(bool animateIn, bool animateCoinBar, bo
     showScreen(GetFriendLayer::create(animateIn, animateCoinBar), fade);
 }
 
-// The world ranking, the item selection and the heart shop are shown by stand-ins until
-// those screens are part of the app; the value is the one the screen will be opened with.
-void SocialNavigation::openWorldRanking(bool, bool, bool fade) {
-    showScreen(StandInScreen::create("WorldRankListLayer", 0), fade);
+void SocialNavigation::openWorldRanking(bool animateIn, bool animateCoinBar, bool fade) {
+    showScreen(WorldRankListLayer::create(animateIn, animateCoinBar), fade);
 }
 
+// The item selection and the heart shop are shown by stand-ins until those screens are part
+// of the app; the value is the one the screen will be opened with.
 void SocialNavigation::openItemSelection(bool fade) { showScreen(StandInScreen::create("BuyItemLayer", 0), fade); }
 
 void SocialNavigation::openHeartShop(int pushFrom, bool fade) {

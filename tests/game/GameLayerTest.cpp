@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlayScreenFixture.h"
+#include "game/ContinueLayer.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/audio/AudioEngine.h"
@@ -68,7 +69,11 @@ TEST_F(GameLayerTest, CreationLaysOutTheScreen) {
         EXPECT_EQ(border->getOpacity(), 0);
         EXPECT_FLOAT_EQ(border->getRotation(), tag * 90.0f - 4500);
     }
-    EXPECT_EQ(game->getChildByTag(GameLayer::kContinueOfferTag), nullptr);
+    auto* offer = dynamic_cast<ContinueLayer*>(game->getChildByTag(GameLayer::kContinueOfferTag));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->getScale(), 0) << "hidden until time-up";
+    EXPECT_EQ(offer->getZOrder(), 100);
+    EXPECT_EQ(offer->getDelegate(), game);
     EXPECT_TRUE(game->isTouchEnabled());
     EXPECT_EQ(game->getHintCountdown(), 4);
     EXPECT_FALSE(UserInfo::sharedInfo()->getContinued());
@@ -646,7 +651,7 @@ TEST_F(GameLayerTest, EnteringTheStageMarksTheGameAndEndGameLeavesForTheRanking)
     ASSERT_NE(board, nullptr);
     game->pushToPauseScene();
     step();
-    board->onMenuButtonClick(board->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kEndGameTag));
+    board->onMenuButtonClick(board->getBoard()->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kEndGameTag));
     EXPECT_TRUE(UserInfo::sharedInfo()->getRestarted());
     step();  // the game comes back and hands over at once
     step();
@@ -667,7 +672,7 @@ TEST_F(GameLayerTest, ResumeReturnsToTheGame) {
     auto* board = dynamic_cast<PauseLayer*>(game->getPauseScene()->getChildren().front());
     game->pushToPauseScene();
     step();
-    board->onMenuButtonClick(board->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kResumeTag));
+    board->onMenuButtonClick(board->getBoard()->getChildByTag(PauseLayer::kMenuTag)->getChildByTag(PauseLayer::kResumeTag));
     step();
     EXPECT_EQ(director()->getRunningScene(), game->getParent());
     EXPECT_TRUE(clockRunning());

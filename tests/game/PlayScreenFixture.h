@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Localization.h"
 #include "core/UserInfo.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -42,6 +43,8 @@ protected:
         savedSearchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->addSearchPath(PROJECT_SOURCE_DIR "/assets");
         UserInfo::resetForTesting();
+        // The texts of another test's language must not stay loaded.
+        resetLocalizationTable();
         engine::AudioEngine::getInstance()->reset();
         GameRandom::setSeedForTesting(kSeed);
         std::tm noon = {};
@@ -59,6 +62,7 @@ protected:
         EngineFixture::TearDown();
         GameRandom::clearSeedForTesting();
         UserInfo::resetForTesting();
+        resetLocalizationTable();
         engine::AudioEngine::getInstance()->reset();
         engine::WallClock::setSource({});
         engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths_);

@@ -1,18 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
-#include <optional>
-#include <string>
-#include <thread>
 
-#include "BuildSettings.h"
-#include "OperationCases.h"
-#include "StandInServer.h"
-#include "engine/base/Clock.h"
-#include "engine/network/HttpClient.h"
+#include "StandInServerSession.h"
 #include "server/JSONManager.h"
-#include "server/RequestCommonValues.h"
 #include "support/EngineFixture.h"
 
 namespace server_testing {
@@ -37,52 +28,27 @@ private:
 // before every test; the form's common values are fixed to kCommon* of OperationCases.h.
 class StandInServerFixture : public testing_support::EngineFixture {
 protected:
-    static constexpr auto kAnswerLimit = std::chrono::seconds(20);
+    static constexpr auto kAnswerLimit = StandInServerSession::kAnswerLimit;
 
-    static void SetUpTestSuite() {
-        if (!server_) {
-            server_ = new StandInServer;
-            started_ = server_->start(build_settings::kGameServerApiUser, build_settings::kGameServerApiPassword);
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
+    static void SetUpTestSuite() { StandInServerSession::start(); }
+    static void TearDownTestSuite() { StandInServerSession::stop(); }
 
     void SetUp() override {
         EngineFixture::SetUp();
-        ASSERT_TRUE(started_) << server_->errorText();
-        ASSERT_TRUE(server_->reset());
-        client()->setCABundlePath(server_->caBundlePath());
-        JSONManager::setBaseURLForTesting(server_->baseURL());
-        RequestCommonValues::setForTesting(RequestCommonValues::Values{
-            build_settings::kGameServerApiUser, build_settings::kGameServerApiPassword, kCommonLanguage,
-            kCommonVersion, kCommonDeviceId});
+        ASSERT_TRUE(StandInServerSession::connect()) << StandInServerSession::errorText();
     }
 
     void TearDown() override {
-        client()->reset();
-        JSONManager::setBaseURLForTesting("");
-        RequestCommonValues::setForTesting(std::nullopt);
-        engine::WallClock::setSource(nullptr);
+        StandInServerSession::disconnect();
         EngineFixture::TearDown();
     }
 
-    static engine::HttpClient* client() { return engine::HttpClient::getInstance(); }
-    static StandInServer& server() { return *server_; }
+    static engine::HttpClient* client() { return StandInServerSession::client(); }
+    static StandInServer& server() { return StandInServerSession::server(); }
 
     // Runs passes of the main loop until `done` holds, while the transfers take their real
     // time; false after the limit.
-    static bool pumpUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + kAnswerLimit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return StandInServerSession::pumpUntil(done); }
 
     // Sends one operation on a new request object and waits for its one callback.
     bool sendAndWait(const std::function<void(JSONManager*)>& send, RecordingDelegate& delegate) {
@@ -97,9 +63,6 @@ protected:
     bool loginAsGuest(RecordingDelegate& delegate) {
         return sendAndWait([](JSONManager* m) { m->loginWithInfo(nullptr, nullptr); }, delegate);
     }
-
-    static inline StandInServer* server_ = nullptr;
-    static inline bool started_ = false;
 };
 
 }  // namespace server_testing

@@ -6,12 +6,12 @@
 #include "core/GameApplication.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/PlatformCallbacks.h"
-#include "core/StandInScreen.h"
 #include "engine/base/Array.h"
 #include "engine/input/ScrollView.h"
 #include "engine/scene/NotificationCenter.h"
 #include "social/GetFriendLayer.h"
 #include "social/InviteFriendLayer.h"
+#include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
 
 using namespace engine;
@@ -143,9 +143,7 @@ TEST_F(InviteFriendLayerTest, BackLeadsToTheRankingItCameFrom) {
 
     open(kInviteFromWorldRanking)->backDidClicked(nullptr);
     step(1);
-    auto* world = dynamic_cast<StandInScreen*>(currentScreen());
-    ASSERT_NE(world, nullptr);
-    EXPECT_EQ(world->getName(), "WorldRankListLayer");
+    EXPECT_NE(dynamic_cast<WorldRankListLayer*>(currentScreen()), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "server/ImageConnection.h"
 #include "social/GetFriendLayer.h"
 #include "social/MessageBoxLayer.h"
+#include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
 
 using namespace engine;
@@ -186,6 +187,14 @@ TEST_F(MessageBoxLayerTest, AnAnswerAfterTheBackgroundDroppedTheListTouchesNoLis
     EXPECT_FALSE(boxText(screen).empty());
 }
 
+TEST_F(MessageBoxLayerTest, APressWhileTheListIsGoneSendsNothing) {
+    MessageBoxLayer* screen = open();
+    profile()->destroyAllCache();
+    press(screen->getRowMenu(), kGemGift);
+    EXPECT_EQ(readRequests(), 0u);
+    EXPECT_EQ(profile()->getDiamond(), 20);
+}
+
 TEST_F(MessageBoxLayerTest, AnAnswerAfterTheListWasFetchedAgainRemovesItsOwnRecord) {
     MessageBoxLayer* screen = open();
     const std::string answered = msgIdAt(kGemGift);
@@ -241,23 +250,26 @@ TEST_F(MessageBoxLayerTest, APictureForARowTheListNoLongerHasIsOnlyCached) {
 }
 
 TEST_F(MessageBoxLayerTest, BackLeadsWhereThePushFromValueSays) {
+    enum class Leads { FriendRanking, ItemSelection, WorldRanking };
     struct Case {
         int pushFrom;
-        const char* standIn;  // null: the friends' ranking
+        Leads leads;
     };
-    for (const Case& c : {Case{0, nullptr}, Case{1, "BuyItemLayer"}, Case{2, nullptr}, Case{3, nullptr},
-                          Case{4, "WorldRankListLayer"}}) {
+    for (const Case& c : {Case{0, Leads::FriendRanking}, Case{1, Leads::ItemSelection}, Case{2, Leads::FriendRanking},
+                          Case{3, Leads::FriendRanking}, Case{4, Leads::WorldRanking}}) {
         SCOPED_TRACE(c.pushFrom);
         MessageBoxLayer* screen = open(static_cast<MessageBoxLayerPushFromLayer>(c.pushFrom));
-        step(60);
         testing_support::TouchDriver::tapCentreOf(screen->getBackButton());
         step(2);
-        if (c.standIn) {
-            auto* shown = dynamic_cast<StandInScreen*>(currentScreen());
-            ASSERT_NE(shown, nullptr);
-            EXPECT_EQ(shown->getName(), c.standIn);
+        Node* shown = currentScreen();
+        if (c.leads == Leads::ItemSelection) {
+            auto* standIn = dynamic_cast<StandInScreen*>(shown);
+            ASSERT_NE(standIn, nullptr);
+            EXPECT_EQ(standIn->getName(), "BuyItemLayer");
+        } else if (c.leads == Leads::WorldRanking) {
+            EXPECT_NE(dynamic_cast<WorldRankListLayer*>(shown), nullptr);
         } else {
-            auto* ranking = dynamic_cast<GetFriendLayer*>(currentScreen());
+            auto* ranking = dynamic_cast<GetFriendLayer*>(shown);
             ASSERT_NE(ranking, nullptr);
             EXPECT_TRUE(ranking->getAnimateIn());
             EXPECT_TRUE(ranking->getAnimateCoinBar());

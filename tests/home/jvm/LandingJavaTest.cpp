@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "BuildSettings.h"
+#include "HomeJavaTest.h"
 #include "JavaVmFixture.h"
 #include "StandInServer.h"
-#include "support/BridgeNatives.h"
 #include "com_qv_AndroidBridge_AndroidBridge.h"
 #include "core/BaseAlertLayer.h"
 #include "core/BaseBubbleLayer.h"
@@ -35,13 +35,10 @@
 
 using namespace engine;
 using server_testing::StandInServer;
+using home_testing::HomeJavaTest;
 using testing_support::TouchDriver;
 
 namespace {
-
-constexpr const char* kBridge = "com/qv/AndroidBridge/AndroidBridge";
-constexpr const char* kDevice = "org/gameengine/standin/Device";
-constexpr float kFrame = 1.0f / 60;
 
 // Button centres in design points: the bottom buttons (240 x 100 and 260 x 110 pictures) and
 // the two choice buttons of a box (150 x 70, 95 from the 540 x 400 box's left, 60 up).
@@ -62,72 +59,8 @@ void seedForABubble() {
     }
 }
 
-class LandingJavaTest : public testing_support::JavaVmTest {
+class LandingJavaTest : public HomeJavaTest {
 protected:
-    static void SetUpTestSuite() {
-        if (server_) return;
-        server_ = new StandInServer;
-        started_ = server_->start(build_settings::kGameServerApiUser, build_settings::kGameServerApiPassword);
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-
-    void SetUp() override {
-        JavaVmTest::SetUp();
-        ASSERT_TRUE(started_) << server_->errorText();
-        ASSERT_TRUE(server_->reset());
-        static bool bound = false;
-        if (!bound) testing_support::bindBridgeNatives(env_);
-        bound = true;
-        director()->reset();
-        View* view = View::create();
-        view->setFrameSize(640, 960);
-        view->setDesignResolutionSize(640, 960);
-        director()->setView(view);
-        environment_.setUp();
-        HttpClient::getInstance()->setCABundlePath(server_->caBundlePath());
-        JSONManager::setBaseURLForTesting(server_->baseURL());
-    }
-
-    void TearDown() override {
-        director()->reset();
-        HttpClient::getInstance()->reset();
-        JSONManager::setBaseURLForTesting("");
-        environment_.tearDown();
-        JavaVmTest::TearDown();
-    }
-
-    static Director* director() { return Director::getInstance(); }
-    static KeyValueStore* store() { return KeyValueStore::getInstance(); }
-    static UserInfo* profile() { return UserInfo::sharedInfo(); }
-    static StandInServer& server() { return *server_; }
-
-    // One frame: the Java side's queued results first, as the host delivers them.
-    void frame() {
-        deliverPending();
-        director()->mainLoop(kFrame);
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) frame();
-    }
-    // Frames while the transfers take their real time; false after 20 s.
-    bool framesUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    void tap(Vec2 at) {
-        TouchDriver::tap(at);
-        frame();
-    }
-
     // A new landing screen as the only screen; the profile and the Java side as they are.
     MainLayer* showLanding() {
         Scene* scene = Scene::create();
@@ -142,10 +75,6 @@ protected:
         return landing;
     }
 
-    static Node* currentScreen() {
-        Scene* scene = director()->getRunningScene();
-        return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
-    }
     MainLayer* landing() { return dynamic_cast<MainLayer*>(currentScreen()); }
 
     // From a new landing screen without a stored session to the login choice.
@@ -167,9 +96,6 @@ protected:
         ASSERT_TRUE(framesUntil([&] { return screen->getPendingRequests()->count() == 0; }));
     }
 
-    // A second process on the same device: a new profile, the stored settings kept.
-    static void restartProcess() { UserInfo::resetForTesting(); }
-
     // GET REWARD, then NEXT; the landing screen may be gone afterwards.
     void closeBonus(MainLayer* screen, const std::function<void()>& beforeNext = {}) {
         frames(120);
@@ -188,15 +114,6 @@ protected:
         }
     }
 
-    bool javaCalled(const std::string& text) {
-        for (const std::string& call : calls())
-            if (call.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    uikit_testing::UiKitEnvironment environment_;
-    static inline StandInServer* server_ = nullptr;
-    static inline bool started_ = false;
 };
 
 TEST_F(LandingJavaTest, WithoutAStoredSessionTheLoginChoiceComesUpAndNothingIsSent) {
@@ -226,9 +143,11 @@ TEST_F(LandingJavaTest, AFirstGuestLoginFillsTheProfileShowsDayOneAndGoesToTheRa
     // First launch: no like or rate bubble, the same version: straight on to the ranking.
     frame();
     EXPECT_NE(dynamic_cast<GetFriendLayer*>(currentScreen()), nullptr);
+    // One login; the ranking then asks for the friend list on its own.
     std::vector<server_testing::LoggedRequest> requests = server().log();
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests[0].path, "/gameLogin");
+    EXPECT_EQ(server().log("/gameLogin").size(), 1u);
 }
 
 TEST_F(LandingJavaTest, EveryKeyOfTheLoginAnswerReachesTheProfile) {
@@ -415,15 +334,7 @@ TEST_F(LandingJavaTest, AnAnswerAfterTheScreenIsGoneReachesNobody) {
     tap(kGuestButton);
     frames(40);
     tap(kFirstChoice);
-    ASSERT_EQ(screen->getPendingRequests()->count(), 1u);
-    RefPtr<JSONManager> request(static_cast<JSONManager*>(screen->getPendingRequests()->objectAtIndex(0)));
-    Scene* other = Scene::create();
-    other->addChild(Layer::create());
-    director()->replaceScene(other);
-    frame();
-    EXPECT_EQ(request->getDelegate(), nullptr);
-    ASSERT_TRUE(framesUntil([] { return HttpClient::getInstance()->getPendingCount() == 0; }));
-    frames(2);
+    leaveWhileWaiting(screen->getPendingRequests());
     EXPECT_FALSE(profile()->getIsUserDataSet());
 }
 

@@ -26,6 +26,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (inserted) {
         entry.paused = paused;
         target->retain();
+        entry.orderIndex = order_.size();
         order_.push_back(target);
     }
     action->retain();
@@ -83,7 +84,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets = order_;
-    for (Node* target : targets) removeAllActionsFromTarget(target);
+    for (Node* target : targets)
+        if (target) removeAllActionsFromTarget(target);
     if (!inPass_) compact();
 }
 
@@ -132,6 +134,7 @@ void ActionManager::update(float dt) {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Node* target = order_[i];
+        if (!target) continue;
         TargetActions* entry = find(target);
         if (!entry || entry->live == 0 || entry->paused) continue;
         RefHolder hold(target);
@@ -158,15 +161,17 @@ void ActionManager::compact() {
         actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Running& r) { return !r.action; }),
                       actions.end());
         if (!actions.empty()) continue;
+        order_[entry->orderIndex] = nullptr;
+        ++emptySlots_;
         targets_.erase(target);
         released.push_back(target);
     }
     if (released.empty()) return;
-    std::vector<Node*> gone = released;
-    std::sort(gone.begin(), gone.end());
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [&](Node* t) { return std::binary_search(gone.begin(), gone.end(), t); }),
-                 order_.end());
+    if (emptySlots_ * 2 > order_.size()) {
+        order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+        for (std::size_t i = 0; i < order_.size(); ++i) find(order_[i])->orderIndex = i;
+        emptySlots_ = 0;
+    }
     // Release last: a target's destructor may stop actions of other nodes.
     for (Node* target : released) target->release();
 }

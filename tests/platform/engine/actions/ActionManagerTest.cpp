@@ -108,3 +108,53 @@ TEST_F(ActionManagerTest, ActionsOfANodeOffStageWaitUntilItEnters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each node's action records the node's tag when it steps.
+class TagRecorder : public ActionInterval {
+public:
+    static TagRecorder* create(std::vector<int>* order) {
+        auto* action = new TagRecorder();
+        action->initWithDuration(100);
+        action->order_ = order;
+        action->autorelease();
+        return action;
+    }
+    void update(float) override { order_->push_back(getTarget()->getTag()); }
+
+private:
+    std::vector<int>* order_ = nullptr;
+};
+
+TEST_F(ActionManagerTest, NodesStepInTheOrderTheyGotActionsWhileManyLeaveOneByOne) {
+    std::vector<int> order;
+    Scene* scene = runScene();
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 10; ++i) {
+        Node* node = Node::create();
+        scene->addChild(node, 0, i);
+        node->runAction(TagRecorder::create(&order));
+        nodes.push_back(node);
+    }
+    step();
+    // Most leave one at a time, as the rows of a list torn down do; two more come.
+    for (int i : {0, 2, 3, 5, 6, 8}) scene->removeChild(nodes[static_cast<std::size_t>(i)], true);
+    for (int tag : {10, 11}) {
+        Node* node = Node::create();
+        scene->addChild(node, 0, tag);
+        node->runAction(TagRecorder::create(&order));
+    }
+    scene->removeChild(nodes[1], true);
+    order.clear();
+    step();
+    EXPECT_EQ(order, (std::vector<int>{4, 7, 9, 10, 11}));
+    // A node that comes back gets one slot, at the end.
+    nodes[4]->stopAllActions();
+    nodes[4]->runAction(TagRecorder::create(&order));
+    order.clear();
+    step();
+    EXPECT_EQ(order, (std::vector<int>{7, 9, 10, 11, 4}));
+}
+
+}  // namespace

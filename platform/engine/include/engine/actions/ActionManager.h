@@ -44,6 +44,7 @@ private:
         bool paused = false;
         bool hasGaps = false;  // removed actions still leave null slots
         std::size_t live = 0;
+        std::size_t orderIndex = 0;  // its slot in order_
     };
 
     TargetActions* find(const Node* target);
@@ -55,7 +56,11 @@ private:
     // Entries are only erased by compact(), never during a pass, so a pointer to one stays
     // good for the whole pass (the map's nodes do not move when it grows).
     std::unordered_map<const Node*, TargetActions> targets_;
-    std::vector<Node*> order_;    // targets in the order they first got an action
+    // Targets in the order they first got an action; a target that has none left leaves a
+    // null slot, squeezed out once half the slots are empty, so that removing the actions of
+    // many nodes one by one (a list torn down) costs no pass over all the others each time.
+    std::vector<Node*> order_;
+    std::size_t emptySlots_ = 0;
     std::vector<Node*> withGaps_;  // targets whose entries compact() must tidy
     bool inPass_ = false;
     bool addedInPass_ = false;

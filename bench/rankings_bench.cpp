@@ -1,0 +1,138 @@
+// The friends' ranking of 5,000 friends: building the table from an answer already read
+// (goal: within one frame, 16.7 ms), and one pass of the main loop while the list scrolls
+// with every row built (goal: under 1 ms). Pictures come from the picture cache, as they do
+// once the ranking was seen. Run with --benchmark_repetitions=10 on a busy machine.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/UserInfo.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/Ref.h"
+#include "engine/base/String.h"
+#include "engine/input/ScrollView.h"
+#include "engine/pictures/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "social/GetFriendLayer.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kFriends = 5000;
+constexpr int kPictures = 8;
+constexpr float kFrame = 1.0f / 60;
+
+std::string pictureURL(int index) {
+    return "https://localhost:8443/pictures/avatar-" + std::to_string(index % kPictures) + ".png";
+}
+
+// The records as the reader hands them over, by score, highest first.
+Array* friendRecords() {
+    static const char* const kNames[] = {"Aiko Tanaka", "Ben Carter", "Chloé Martin",
+                                         "\xEB\xB0\x95\xEC\xA7\x80\xEB\xAF\xBC",
+                                         "\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E"};
+    Array* records = Array::create();
+    records->reserve(kFriends);
+    for (int i = 0; i < kFriends; ++i) {
+        Dictionary* record = Dictionary::create();
+        record->setObject(String::create(std::to_string(20001 + i)), "id");
+        record->setObject(String::create(std::to_string(100000000000001LL + i)), "fbid");
+        record->setObject(String::create(kNames[i % 5]), "name");
+        record->setObject(String::create(pictureURL(i)), "image");
+        record->setObject(Integer::create(kFriends * 20 - i * 20), "score");
+        record->setObject(Integer::create(kFriends * 25 - i * 20), "highscore");
+        record->setObject(Integer::create(1 + i % 60), "level");
+        record->setObject(Integer::create(i + 1), "rank");
+        record->setObject(Integer::create(i % 2), "msgstatus");
+        records->addObject(record);
+    }
+    return records;
+}
+
+// A clean engine with the app's assets, a profile with both lists cached (so the screen
+// asks for nothing) and the pictures in the cache; the ranking shown with a small list.
+GetFriendLayer* showRanking() {
+    Director* director = Director::getInstance();
+    director->reset();
+    View* view = View::create();
+    view->setFrameSize(640, 960);
+    view->setDesignResolutionSize(640, 960);
+    director->setView(view);
+    FileUtils::getInstance()->addSearchPath(std::string(PROJECT_SOURCE_DIR) + "/assets", true);
+    // The ranking stores the player's place; the store goes to a file of its own.
+    static const std::string store = (std::filesystem::temp_directory_path() / "rankings-bench-store.json").string();
+    KeyValueStore::getInstance()->setFilePath(store);
+    UserInfo::resetForTesting();
+    UserInfo* profile = UserInfo::sharedInfo();
+    profile->setUserID("10001");
+    profile->setLife(5);
+    profile->initMessageBoxArray();
+    profile->initFriendListArray();
+    for (int i = 0; i < kPictures; ++i) {
+        if (Texture2D* texture = TextureCache::getInstance()->addImage("ranking_profilepic_01.png"))
+            profile->getImageCacheDict()->setObject(texture, pictureURL(i));
+    }
+    GetFriendLayer* ranking = GetFriendLayer::create(false, false);
+    Scene* scene = Scene::create();
+    scene->addChild(ranking);
+    director->runWithScene(scene);
+    director->mainLoop(0);
+    return ranking;
+}
+
+void BM_BuildFriendRanking5000(benchmark::State& state) {
+    GetFriendLayer* ranking = showRanking();
+    RefPtr<Array> records = friendRecords();
+    RefPtr<Array> messages = Array::create();
+    RefPtr<Dictionary> system = Dictionary::create();
+    system->setObject(String::create("3210"), "countdown");
+    for (auto _ : state) {
+        ranking->jsonManagerDidParseGetFriendListWithArray(records.get(), system.get(), messages.get(), nullptr,
+                                                           nullptr);
+        benchmark::DoNotOptimize(ranking->getTableContainer());
+        state.PauseTiming();
+        AutoreleasePool::shared().drain();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(ranking->getProfilePictureArray()->count());
+    Director::getInstance()->reset();
+}
+BENCHMARK(BM_BuildFriendRanking5000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_MainLoopPassWhileTheRankingScrolls(benchmark::State& state) {
+    GetFriendLayer* ranking = showRanking();
+    RefPtr<Array> records = friendRecords();
+    RefPtr<Array> messages = Array::create();
+    ranking->jsonManagerDidParseGetFriendListWithArray(records.get(), Dictionary::create(), messages.get(), nullptr,
+                                                       nullptr);
+    Director::getInstance()->mainLoop(kFrame);
+    ScrollView* list = ranking->getTableScrollView();
+    const float lowest = list->minContainerOffset().y;
+    float offset = list->getContentOffset().y;
+    // Once down the whole list first, so that every row is built: the passes then run over
+    // all 5,000 rows with their breathing heart buttons, the most a pass can meet.
+    for (float at = offset; at <= 0; at += 100) list->setContentOffset(Vec2(0, at), false);
+    state.counters["built"] = static_cast<double>(ranking->getProfilePictureArray()->count());
+    for (auto _ : state) {
+        // Down the list by 12 points a frame, as a fling does.
+        offset += 12;
+        if (offset > 0) offset = lowest;
+        list->setContentOffset(Vec2(0, offset), false);
+        Director::getInstance()->mainLoop(kFrame);
+    }
+    Director::getInstance()->reset();
+}
+BENCHMARK(BM_MainLoopPassWhileTheRankingScrolls)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -21,6 +21,7 @@
 #include "engine/scene/View.h"
 #include "game/DirectGameStart.h"
 #include "game/GameLayer.h"
+#include "game/LoadingLayer.h"
 #include "game/PauseLayer.h"
 #include "home/CompanyLogoLayer.h"
 #include "home/LoginBonusLayer.h"
@@ -43,7 +44,7 @@ bool screenIs(engine::Node* screen) {
 
 bool isCompanyLogoScreen(engine::Node* screen) { return screenIs<CompanyLogoLayer>(screen); }
 bool isGameScreen(engine::Node* screen) { return screenIs<GameLayer>(screen); }
-bool isLoadingScreen(engine::Node*) { return false; }
+bool isLoadingScreen(engine::Node* screen) { return screenIs<LoadingLayer>(screen); }
 bool isPauseScreen(engine::Node* screen) { return screenIs<PauseLayer>(screen); }
 void pushPauseBoardOfGame(engine::Node* screen) { static_cast<GameLayer*>(screen)->pushToPauseScene(); }
 

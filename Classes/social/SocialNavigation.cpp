@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "shop/BuyItemLayer.h"
 #include "social/GetFriendLayer.h"
 #include "social/WorldRankListLayer.h"
 
@@ -27,10 +28,12 @@ void SocialNavigation::openWorldRanking(bool animateIn, bool animateCoinBar, boo
     showScreen(WorldRankListLayer::create(animateIn, animateCoinBar), fade);
 }
 
-// The item selection and the heart shop are shown by stand-ins until those screens are part
-// of the app; the value is the one the screen will be opened with.
-void SocialNavigation::openItemSelection(bool fade) { showScreen(StandInScreen::create("BuyItemLayer", 0), fade); }
+void SocialNavigation::openItemSelection(bool fade) {
+    showScreen(BuyItemLayer::create(true, true, kBuyItemLayerPushFromGetFriendLayer), fade);
+}
 
+// The heart shop is shown by a stand-in until it is part of the app; the value is the one
+// the shop will be opened with.
 void SocialNavigation::openHeartShop(int pushFrom, bool fade) {
     showScreen(StandInScreen::create("BuyHeartLayer", pushFrom), fade);
 }

@@ -4,7 +4,6 @@
 
 #include "SocialFixture.h"
 #include "core/CustomMenuItemSprite.h"
-#include "core/StandInScreen.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
@@ -15,6 +14,7 @@
 #include "core/GameApplication.h"
 #include "server/AnswerFields.h"
 #include "server/ImageConnection.h"
+#include "shop/BuyItemLayer.h"
 #include "social/GetFriendLayer.h"
 #include "social/MessageBoxLayer.h"
 #include "social/WorldRankListLayer.h"
@@ -263,9 +263,9 @@ TEST_F(MessageBoxLayerTest, BackLeadsWhereThePushFromValueSays) {
         step(2);
         Node* shown = currentScreen();
         if (c.leads == Leads::ItemSelection) {
-            auto* standIn = dynamic_cast<StandInScreen*>(shown);
-            ASSERT_NE(standIn, nullptr);
-            EXPECT_EQ(standIn->getName(), "BuyItemLayer");
+            auto* items = dynamic_cast<BuyItemLayer*>(shown);
+            ASSERT_NE(items, nullptr);
+            EXPECT_EQ(items->getPushFromLayer(), kBuyItemLayerPushFromGetFriendLayer);
         } else if (c.leads == Leads::WorldRanking) {
             EXPECT_NE(dynamic_cast<WorldRankListLayer*>(shown), nullptr);
         } else {

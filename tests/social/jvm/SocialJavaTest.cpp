@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "BuildSettings.h"
@@ -13,8 +14,10 @@
 #include "engine/text/Label.h"
 #include "server/JSONManager.h"
 #include "social/AskFriendHeartLayer.h"
+#include "social/GetFriendLayer.h"
 #include "social/InviteFriendLayer.h"
 #include "social/MessageBoxLayer.h"
+#include "social/WorldRankListLayer.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
@@ -116,6 +119,25 @@ TEST_F(SocialJavaTest, InviteRecordsTheWallPostAndShowsItsResult) {
     press(screen->getRowMenu(), 1);
     frames(2);
     EXPECT_EQ(boxText(screen), getStringWithKey("ALERT_SERVER_ERROR"));
+}
+
+TEST_F(SocialJavaTest, TheRankingsAddFriendButtonOpensTheInvitationListLeadingBack) {
+    setLoggedIn(true);
+    profile()->setIsGuest(false);
+    struct Case {
+        std::function<WeeklyRankingLayer*()> create;
+        InviteFriendLayerPushFromLayer pushFrom;
+    };
+    const Case cases[] = {{[] { return GetFriendLayer::create(false, false); }, kInviteFromFriendRanking},
+                          {[] { return WorldRankListLayer::create(false, false); }, kInviteFromWorldRanking}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pushFrom);
+        show(c.create())->onAddFriendClick(nullptr);
+        frames(60);
+        auto* invite = dynamic_cast<InviteFriendLayer*>(currentScreen());
+        ASSERT_NE(invite, nullptr);
+        EXPECT_EQ(invite->getPushFrom(), c.pushFrom);
+    }
 }
 
 }  // namespace

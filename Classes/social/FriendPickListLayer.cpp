@@ -33,7 +33,8 @@ constexpr const char* kDefaultPicture = "ranking_profilepic.png";
 constexpr const char* kFramePicture = "fb_photo_frame.png";
 constexpr int kIndicatorZOrder = 9999;
 constexpr float kRowPitchExtra = 40;
-// The list's top edge lies this far below the table's top on both screen sizes.
+// With half the view's height above it, this puts the list's top edge 112.5 points below the
+// table's top on both screen sizes.
 constexpr float kListTopBelowTable = 350;
 constexpr float kNameSize = 32;
 const Size kNameBox(180, 0);

@@ -98,6 +98,19 @@ TEST_F(AskFriendHeartLayerTest, FailuresShowTheirBoxes) {
     EXPECT_FALSE(looksAsked(screen, 0));
 }
 
+TEST_F(AskFriendHeartLayerTest, OnTheTallScreenTheListIsTallerAndStartsAsFarBelowTheTablesTop) {
+    for (float height : {960.0f, 1136.0f}) {
+        SCOPED_TRACE(height);
+        director()->getView()->setFrameSize(640, height);
+        director()->getView()->setDesignResolutionSize(640, height);
+        AskFriendHeartLayer* screen = open();
+        ScrollView* list = screen->getListView();
+        EXPECT_EQ(list->getViewSize().height, height == 1136 ? 585 : 475);
+        const float tableHeight = screen->getContentBox()->getContentSize().height;
+        EXPECT_FLOAT_EQ(tableHeight - (list->getPositionY() + list->getViewSize().height), 112.5f);
+    }
+}
+
 TEST_F(AskFriendHeartLayerTest, BackOpensTheHeartShopLeadingToTheFriendsRanking) {
     AskFriendHeartLayer* screen = open();
     screen->backDidClicked(nullptr);

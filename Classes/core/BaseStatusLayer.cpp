@@ -11,7 +11,6 @@
 #include "core/LMLoadingIndicator.h"
 #include "core/LumoraAnimation.h"
 #include "core/RankingBar.h"
-#include "core/StandInScreen.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -27,6 +26,7 @@
 #include "engine/base/String.h"
 #include "engine/scene/TransitionFade.h"
 #include "server/JSONManager.h"
+#include "shop/ShopNavigation.h"
 #include "social/MessageBoxLayer.h"
 #include "social/SocialNavigation.h"
 
@@ -297,22 +297,14 @@ void BaseStatusLayer::onBackClick(Ref* sender) { backDidClicked(sender); }
 void BaseStatusLayer::nextDidClicked(Ref*) {}
 void BaseStatusLayer::backDidClicked(Ref*) {}
 
-void BaseStatusLayer::openScreen(const char* name, int pushFrom) {
-    StandInScreen* screen = StandInScreen::create(name, pushFrom);
-    if (!screen) return;
-    Scene* scene = Scene::create();
-    scene->addChild(screen);
-    Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
-}
-
 void BaseStatusLayer::creditDiamondBarDidClickAddDiamond() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) openScreen("BuyDiamondLayer", values.shop);
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) ShopNavigation::openGemShop(static_cast<PushFromLayer>(values.shop));
 }
 
 void BaseStatusLayer::creditDiamondBarDidClickAddCredit() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) openScreen("BuyCreditLayer", values.shop);
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) ShopNavigation::openCoinShop(static_cast<PushFromLayer>(values.shop));
 }
 
 void BaseStatusLayer::rankingBarDidClickMessageBox() {
@@ -326,7 +318,9 @@ void BaseStatusLayer::rankingBarDidClickMessageBox() {
 void BaseStatusLayer::rankingBarDidClickAddHeart() {
     GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Add_Life_Button"));
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) openScreen("BuyHeartLayer", values.heartShop);
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) {
+        ShopNavigation::openHeartShop(static_cast<BuyHeartLayerPushFromLayer>(values.heartShop));
+    }
 }
 
 // --- notifications and stage ---

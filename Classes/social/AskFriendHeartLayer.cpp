@@ -93,5 +93,5 @@ void AskFriendHeartLayer::jsonManagerDidParseRequestHeartWithDict(Dictionary* an
 
 void AskFriendHeartLayer::backDidClicked(Ref* sender) {
     BaseStatusLayer::backDidClicked(sender);
-    SocialNavigation::openHeartShop(0, true);
+    SocialNavigation::openHeartShop(0);
 }

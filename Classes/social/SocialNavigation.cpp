@@ -1,10 +1,10 @@
 #include "social/SocialNavigation.h"
 
-#include "core/StandInScreen.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "shop/BuyItemLayer.h"
+#include "shop/ShopNavigation.h"
 #include "social/GetFriendLayer.h"
 #include "social/WorldRankListLayer.h"
 
@@ -32,8 +32,6 @@ void SocialNavigation::openItemSelection(bool fade) {
     showScreen(BuyItemLayer::create(true, true, kBuyItemLayerPushFromGetFriendLayer), fade);
 }
 
-// The heart shop is shown by a stand-in until it is part of the app; the value is the one
-// the shop will be opened with.
-void SocialNavigation::openHeartShop(int pushFrom, bool fade) {
-    showScreen(StandInScreen::create("BuyHeartLayer", pushFrom), fade);
+void SocialNavigation::openHeartShop(int pushFrom) {
+    ShopNavigation::openHeartShop(static_cast<BuyHeartLayerPushFromLayer>(pushFrom));
 }

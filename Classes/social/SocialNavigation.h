@@ -15,5 +15,6 @@ public:
     static void openWorldRanking(bool animateIn, bool animateCoinBar, bool fade);
     // The item selection, opened with its back leading to the friends' ranking.
     static void openItemSelection(bool fade);
-    static void openHeartShop(int pushFrom, bool fade);
+    // The heart shop, through a fade of 0 s.
+    static void openHeartShop(int pushFrom);
 };

@@ -14,7 +14,7 @@
 #include "engine/storage/FileUtils.h"
 #include "server/ImageConnection.h"
 #include "support/GoldenDump.h"
-#include "social/MessageBoxLayer.h"
+#include "support/ShownScreen.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
@@ -28,12 +28,10 @@ class BaseStatusLayerTest : public status_testing::StatusFrameFixture {
 protected:
     static void post(const char* name) { NotificationCenter::getInstance()->postNotification(name); }
 
-    // The stand-in screen the running scene shows after the 0-s fade, or null.
-    static StandInScreen* shownStandIn() {
+    // The screen the running scene shows after the 0-s fade, as "BuyHeartLayer 4".
+    static std::string shownScreen() {
         step(3);
-        Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) return nullptr;
-        return dynamic_cast<StandInScreen*>(running->getChildren().front());
+        return testing_support::shownScreen();
     }
 
 
@@ -209,17 +207,7 @@ TEST_F(BaseStatusLayerTest, BarButtonsOpenTheirScreensWithTheValueOfTheScreenKin
             cacheLists();
             KindScreen* frame = show(KindScreen::create(c.kind));
             (frame->*b.press)();
-            step(3);
-            Node* shown = director()->getRunningScene()->getChildren().front();
-            if (auto* messages = dynamic_cast<MessageBoxLayer*>(shown)) {
-                EXPECT_STREQ(b.screen, "MessageBoxLayer");
-                EXPECT_EQ(messages->getPushFrom(), c.*b.value);
-                continue;
-            }
-            auto* opened = dynamic_cast<StandInScreen*>(shown);
-            ASSERT_NE(opened, nullptr);
-            EXPECT_EQ(opened->getName(), b.screen);
-            EXPECT_EQ(opened->getPushFrom(), c.*b.value);
+            EXPECT_EQ(shownScreen(), std::string(b.screen) + " " + std::to_string(c.*b.value));
         }
     }
 }
@@ -233,10 +221,7 @@ TEST_F(BaseStatusLayerTest, AddHeartLogsItsEventAndAKindOutsideTheTableOpensNoth
     std::vector<analytics::AnalyticsRecord> expected = {
         {"logEvent", "Click_Rate", {{"Section", "Add_Life_Button"}}}};
     EXPECT_EQ(analytics::AnalyticsClient::shared().history(), expected);
-    StandInScreen* opened = shownStandIn();
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->getName(), "BuyHeartLayer");
-    EXPECT_EQ(opened->getPushFrom(), 4);
+    EXPECT_EQ(shownScreen(), "BuyHeartLayer 4");
 
     KindScreen* odd = show(KindScreen::create(9));
     odd->creditDiamondBarDidClickAddDiamond();

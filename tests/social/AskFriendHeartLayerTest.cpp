@@ -4,12 +4,12 @@
 
 #include "SocialFixture.h"
 #include "core/GameApplication.h"
-#include "core/StandInScreen.h"
 #include "engine/base/Array.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/ScrollView.h"
 #include "engine/scene/NotificationCenter.h"
 #include "social/AskFriendHeartLayer.h"
+#include "support/ShownScreen.h"
 
 using namespace engine;
 
@@ -115,10 +115,7 @@ TEST_F(AskFriendHeartLayerTest, BackOpensTheHeartShopLeadingToTheFriendsRanking)
     AskFriendHeartLayer* screen = open();
     screen->backDidClicked(nullptr);
     step(2);
-    auto* shop = dynamic_cast<StandInScreen*>(currentScreen());
-    ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->getName(), "BuyHeartLayer");
-    EXPECT_EQ(shop->getPushFrom(), 0);
+    EXPECT_EQ(testing_support::shownScreen(), "BuyHeartLayer 0");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/base/Dictionary.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/base/String.h"
 
@@ -40,6 +41,13 @@ void Dictionary::setObject(Ref* object, const std::string& key) {
         return;
     }
     items_.emplace(it, key, object);
+}
+
+void Dictionary::appendInKeyOrder(Ref* object, const std::string& key) {
+    assert(object && "appendInKeyOrder of a null object");
+    assert((items_.empty() || items_.back().first < key) && "appendInKeyOrder out of key order");
+    object->retain();
+    items_.emplace_back(key, object);
 }
 
 Ref* Dictionary::objectForKey(const std::string& key) const {

@@ -22,6 +22,10 @@ public:
     void reserve(std::size_t entries) { items_.reserve(entries); }
     // Replaces (and releases) any object already stored under key; a null object removes the key.
     void setObject(Ref* object, const std::string& key);
+    // Adds an entry whose key sorts after every key held, as a reader filling a record in
+    // key order does, without the search setObject makes. The order is the caller's promise
+    // (checked in debug builds); the object must not be null.
+    void appendInKeyOrder(Ref* object, const std::string& key);
     Ref* objectForKey(const std::string& key) const;
     template <class T>
     T* objectForKeyAs(const std::string& key) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefArena.h"
 
 namespace engine {
 
@@ -38,16 +39,18 @@ public:
     std::vector<std::string> allKeys() const;
 
     using Entry = std::pair<std::string, Ref*>;
-    std::vector<Entry>::const_iterator begin() const { return items_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return items_.end(); }
+    // A reader's records keep their entries beside them (see RefArena.h).
+    using Entries = std::vector<Entry, RefArenaAllocator<Entry>>;
+    Entries::const_iterator begin() const { return items_.begin(); }
+    Entries::const_iterator end() const { return items_.end(); }
 
     bool init() { return true; }
 
 private:
-    std::vector<Entry>::iterator lowerBound(const std::string& key);
-    std::vector<Entry>::const_iterator find(const std::string& key) const;
+    Entries::iterator lowerBound(const std::string& key);
+    Entries::const_iterator find(const std::string& key) const;
 
-    std::vector<Entry> items_;
+    Entries items_;
 };
 
 }  // namespace engine

@@ -106,6 +106,8 @@ public:
 protected:
     // Subclasses name their kind in their own set-up, after the base's.
     void setScreenKind(int kind) { screenKind_ = kind; }
+    // Replaces the running scene through a 0-s fade by one holding the named screen.
+    void openScreen(const char* name, int pushFrom);
 
 private:
     void dropPreviousFrame();
@@ -115,8 +117,6 @@ private:
     void addIndicator();
     void onNextClick(engine::Ref* sender);
     void onBackClick(engine::Ref* sender);
-    // Replaces the running scene through a 0-s fade by one holding the named screen.
-    void openScreen(const char* name, int pushFrom);
     void stopHeartTick();
     void setCaption(int buttonTag, int captionTag, const char* text);
     LMLoadingIndicator* getIndicator() const;

@@ -21,11 +21,13 @@
 #include "engine/scene/View.h"
 #include "game/DirectGameStart.h"
 #include "game/GameLayer.h"
+#include "game/LoadingLayer.h"
 #include "game/PauseLayer.h"
 #include "home/CompanyLogoLayer.h"
 #include "home/LoginBonusLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
+#include "shop/PurchaseLedger.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ bool screenIs(engine::Node* screen) {
 
 bool isCompanyLogoScreen(engine::Node* screen) { return screenIs<CompanyLogoLayer>(screen); }
 bool isGameScreen(engine::Node* screen) { return screenIs<GameLayer>(screen); }
-bool isLoadingScreen(engine::Node*) { return false; }
+bool isLoadingScreen(engine::Node* screen) { return screenIs<LoadingLayer>(screen); }
 bool isPauseScreen(engine::Node* screen) { return screenIs<PauseLayer>(screen); }
 void pushPauseBoardOfGame(engine::Node* screen) { static_cast<GameLayer*>(screen)->pushToPauseScene(); }
 
@@ -68,6 +70,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     setUpScreenGeometry();
     ShareManager::sharedInstance()->publishInstall();
     runFirstScene();
+    // A store purchase that the game server had not answered when the app last ran.
+    PurchaseLedger::sharedLedger()->sendPendingRecord();
     return true;
 }
 
@@ -127,6 +131,8 @@ void GameApplication::enterForegroundAction() {
     } else if (!isCompanyLogoScreen(screen) && !isLoadingScreen(screen)) {
         resumeGameWithInfo(UserInfo::sharedInfo()->getUserID());
     }
+    // After the queue was trimmed, which may have dropped a purchase record still waiting.
+    PurchaseLedger::sharedLedger()->sendPendingRecord();
     if (!screenKeepsMusicOff(screen)) restartMusicIfWanted();
     engine::NotificationCenter::getInstance()->postNotification(kAppDidBecomeActive);
 }

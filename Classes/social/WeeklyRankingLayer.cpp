@@ -35,6 +35,7 @@
 #include "server/AnswerFields.h"
 #include "server/ImageConnection.h"
 #include "server/JSONManager.h"
+#include "shop/BuyItemLayer.h"
 #include "social/FriendDetailLayer.h"
 #include "social/RankingLabel.h"
 #include "social/RankingRules.h"
@@ -413,7 +414,8 @@ void WeeklyRankingLayer::pushToInviteFriendLayer(Node*) {
 }
 
 void WeeklyRankingLayer::pushToBuyItemLayer(Node*) {
-    replaceScene(StandInScreen::create("BuyItemLayer", design_.pushFrom), true);
+    auto from = static_cast<BuyItemLayerPushFromLayer>(design_.pushFrom);
+    replaceScene(BuyItemLayer::create(true, false, from), true);
 }
 
 void WeeklyRankingLayer::replaceScene(Node* screen, bool fade) {

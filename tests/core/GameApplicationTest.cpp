@@ -27,6 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "game/GameLayer.h"
+#include "game/LoadingLayer.h"
 #include "game/PauseLayer.h"
 #include "home/CompanyLogoLayer.h"
 #include "core/HorizontalButtonsAlert.h"
@@ -349,6 +350,26 @@ TEST_F(GameApplicationTest, TheForegroundSendsTheResumeRequestUnlessTheLogoIsCur
         app_.enterForegroundAction();
         EXPECT_EQ(client->getPendingCount() - before, c.sent);
     }
+    JSONManager::setBaseURLForTesting("");
+}
+
+}  // namespace
+
+namespace {
+
+// Back from the background while the game's pictures load: no resume request, no music.
+TEST_F(GameApplicationTest, TheForegroundLeavesTheLoadingScreenAlone) {
+    SilentServer server;
+    JSONManager::setBaseURLForTesting(server.url(""));
+    showScreen(LoadingLayer::create());
+    goToTheBackground();
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    std::size_t before = client->getPendingCount();
+
+    app_.enterForegroundAction();
+
+    EXPECT_EQ(client->getPendingCount(), before);
+    EXPECT_EQ(musicPlayed(), std::vector<std::string>{});
     JSONManager::setBaseURLForTesting("");
 }
 

@@ -367,10 +367,9 @@ TEST_F(GetFriendLayerTest, TheGuideSpotlightsTheHeartsAndLeadsToTheItemSelection
     EXPECT_STREQ(guide->getShownText(), getStringWithKey("TUT_MSG_4"));
     screen->TutorialLayerDidClickConfirmBtn();
     step(60);
-    auto* next = shownScreen<StandInScreen>();
+    auto* next = shownScreen<BuyItemLayer>();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->getName(), "BuyItemLayer");
-    EXPECT_EQ(next->getPushFrom(), 0);
+    EXPECT_EQ(next->getPushFromLayer(), kBuyItemLayerPushFromGetFriendLayer);
 }
 
 TEST_F(GetFriendLayerTest, ASocialLoginWithABonusShowsItAndRebuildsWhenItCloses) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
+#include "shop/BuyItemLayer.h"
 #include "social/WeeklyRankingLayer.h"
 #include "support/TouchDriver.h"
 
@@ -111,10 +112,9 @@ protected:
         settle();
         tap(frameButton(screen, BaseStatusLayer::kTagPlayButton));
         step(60);
-        auto* items = shownScreen<StandInScreen>();
+        auto* items = shownScreen<BuyItemLayer>();
         ASSERT_NE(items, nullptr);
-        EXPECT_EQ(items->getName(), "BuyItemLayer");
-        EXPECT_EQ(items->getPushFrom(), pushFrom);
+        EXPECT_EQ(items->getPushFromLayer(), pushFrom);
     }
 
     std::size_t requestsTo(const char* path) { return server().log(path).size(); }

@@ -2,7 +2,8 @@
 """Runs the main job: the local stand-in game server on loopback, the desktop host playing a
 scenario against libgame.so, and the server stopped again. The host's trace goes to the
 trace file (or stdout), followed by the requests the server received, one line each with
-the form's field names (values stay out: the form carries the API password).
+the form's field names (values stay out: the form carries the API password), and by the
+totals the server holds for each player the run made.
 
 The server listens on the port of the build's game server address and writes its test
 authority where the build's CA bundle setting points, so the game trusts it as built. The
@@ -79,6 +80,16 @@ def request_lines(port, ca_bundle):
     return lines
 
 
+def player_lines(port, ca_bundle):
+    """The totals the server holds for each player the run made, to set against the profile."""
+    lines = ["stand-in server players:"]
+    for player in control(port, ca_bundle, {"op": "state"}).get("players", []):
+        lines.append("  %s: gem %s, gold %s, heart %s, purchases %d" % (
+            player.get("userId"), player.get("gem"), player.get("gold"), player.get("heart"),
+            len(player.get("purchases", []))))
+    return lines
+
+
 def start_server(port, ca_bundle, api_user):
     cert_dir = os.path.dirname(os.path.abspath(ca_bundle))
     os.makedirs(cert_dir, exist_ok=True)
@@ -134,7 +145,7 @@ def main():
         if args.preload:
             environment["LD_PRELOAD"] = args.preload
         host = subprocess.run(command, env=environment, timeout=HOST_SECONDS)
-        lines = request_lines(port, args.ca_bundle)
+        lines = request_lines(port, args.ca_bundle) + player_lines(port, args.ca_bundle)
         if args.trace:
             with open(args.trace, "a", encoding="utf-8") as trace:
                 trace.write("\n".join(lines) + "\n")

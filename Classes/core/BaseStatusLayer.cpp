@@ -27,6 +27,7 @@
 #include "engine/base/String.h"
 #include "engine/scene/TransitionFade.h"
 #include "server/JSONManager.h"
+#include "shop/ShopNavigation.h"
 
 using namespace engine;
 
@@ -305,12 +306,12 @@ void BaseStatusLayer::openScreen(const char* name, int pushFrom) {
 
 void BaseStatusLayer::creditDiamondBarDidClickAddDiamond() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) openScreen("BuyDiamondLayer", values.shop);
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) ShopNavigation::openGemShop(static_cast<PushFromLayer>(values.shop));
 }
 
 void BaseStatusLayer::creditDiamondBarDidClickAddCredit() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) openScreen("BuyCreditLayer", values.shop);
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) ShopNavigation::openCoinShop(static_cast<PushFromLayer>(values.shop));
 }
 
 void BaseStatusLayer::rankingBarDidClickMessageBox() {
@@ -321,7 +322,9 @@ void BaseStatusLayer::rankingBarDidClickMessageBox() {
 void BaseStatusLayer::rankingBarDidClickAddHeart() {
     GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Add_Life_Button"));
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) openScreen("BuyHeartLayer", values.heartShop);
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) {
+        ShopNavigation::openHeartShop(static_cast<BuyHeartLayerPushFromLayer>(values.heartShop));
+    }
 }
 
 // --- notifications and stage ---

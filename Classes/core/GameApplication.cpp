@@ -27,6 +27,7 @@
 #include "home/LoginBonusLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
+#include "shop/PurchaseLedger.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     setUpScreenGeometry();
     ShareManager::sharedInstance()->publishInstall();
     runFirstScene();
+    // A store purchase that the game server had not answered when the app last ran.
+    PurchaseLedger::sharedLedger()->sendPendingRecord();
     return true;
 }
 
@@ -128,6 +131,8 @@ void GameApplication::enterForegroundAction() {
     } else if (!isCompanyLogoScreen(screen) && !isLoadingScreen(screen)) {
         resumeGameWithInfo(UserInfo::sharedInfo()->getUserID());
     }
+    // After the queue was trimmed, which may have dropped a purchase record still waiting.
+    PurchaseLedger::sharedLedger()->sendPendingRecord();
     if (!screenKeepsMusicOff(screen)) restartMusicIfWanted();
     engine::NotificationCenter::getInstance()->postNotification(kAppDidBecomeActive);
 }

@@ -10,6 +10,9 @@
 #include "engine/base/String.h"
 #include "home/MainLayer.h"
 #include "home/SettingLayer.h"
+#include "shop/BuyDiamondLayer.h"
+#include "shop/ProductPriceAsks.h"
+#include "shop/PurchaseLedger.h"
 #include "social/WeeklyRankingLayer.h"
 
 namespace {
@@ -29,9 +32,9 @@ Route routeTo() {
 }
 
 // The screens that handle each event, tested in this order; both weekly rankings share one
-// login road. The gem and coin shops join the store rows and the invitation list the
-// wall-post rows when those screens are part of the app; until then those reports reach no
-// screen.
+// login road. The coin shop is a gem shop: the store rows reach it too, and its own
+// overrides run. The invitation list joins the wall-post rows when it is part of the app;
+// until then those reports reach no screen.
 const std::vector<Route>& routesOf(Event event) {
     static const std::vector<Route> loginSucceeded = {
         routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>(),
@@ -43,6 +46,13 @@ const std::vector<Route>& routesOf(Event event) {
         routeTo<MainLayer, &MainLayer::facebookDidLoginFailCallback>(),
         routeTo<WeeklyRankingLayer, &WeeklyRankingLayer::facebookDidLoginFailCallback>(),
         routeTo<SettingLayer, &SettingLayer::facebookDidLoginFailCallback>()};
+    static const std::vector<Route> prices = {
+        routeTo<BuyDiamondLayer, &BuyDiamondLayer::androidBillingDidGetProductList>()};
+    static const std::vector<Route> purchaseSucceeded = {
+        routeTo<BuyDiamondLayer, &BuyDiamondLayer::inAppPurchaseDidSuccess>()};
+    static const std::vector<Route> purchaseFailed = {routeTo<BuyDiamondLayer, &BuyDiamondLayer::inAppPurchaseDidFail>()};
+    static const std::vector<Route> billingSetUpFailed = {
+        routeTo<BuyDiamondLayer, &BuyDiamondLayer::androidInAppBillingFailedSetup>()};
     static const std::vector<Route> none;
     switch (event) {
         case Event::LoginSucceeded:
@@ -52,9 +62,13 @@ const std::vector<Route>& routesOf(Event event) {
         case Event::LoginFailed:
             return loginFailed;
         case Event::PriceListArrived:
+            return prices;
         case Event::PurchaseSucceeded:
+            return purchaseSucceeded;
         case Event::PurchaseFailed:
+            return purchaseFailed;
         case Event::BillingSetUpFailed:
+            return billingSetUpFailed;
         case Event::WallPostSent:
         case Event::WallPostFailed:
         case Event::WallPostCancelled:
@@ -112,16 +126,20 @@ void PlatformCallbacks::getPurchaseListSuccessWithInfo(const std::vector<std::st
         engine::log("%s", price.c_str());
         profile->getAndroidPriceListArray()->addObject(engine::String::create(price));
     }
+    ProductPriceAsks::sharedAsks()->answered(prices.size());
     runOnCurrentScreen(Event::PriceListArrived);
 }
 
 void PlatformCallbacks::inAppPurchaseDidSuccess() {
     engine::log("In app purchase did Success");
+    // The money is taken: the purchase is kept and recorded whichever screen is current.
+    PurchaseLedger::sharedLedger()->storeDidCompletePurchase();
     runOnCurrentScreen(Event::PurchaseSucceeded);
 }
 
 void PlatformCallbacks::inAppPurchaseDidFail() {
     engine::log("In app purchase did fail");
+    PurchaseLedger::sharedLedger()->purchaseDidNotComplete();
     runOnCurrentScreen(Event::PurchaseFailed);
 }
 

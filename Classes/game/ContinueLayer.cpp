@@ -9,7 +9,6 @@
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
-#include "core/StandInScreen.h"
 #include "core/LumoraAnimation.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
@@ -25,11 +24,10 @@
 #include "engine/pictures/ProgressTimer.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/text/Label.h"
 #include "game/ContinueLayerDelegate.h"
 #include "server/JSONManager.h"
+#include "shop/ShopNavigation.h"
 
 using engine::Vec2;
 
@@ -354,12 +352,7 @@ void ContinueLayer::horizontalButtonsAlertDidClickButton(engine::Node* button, B
     }
 }
 
-void ContinueLayer::showGemShop() {
-    engine::Scene* scene = engine::Scene::create();
-    // The gem shop is not built yet: its stand-in shows its name and the push-from value.
-    if (StandInScreen* shop = StandInScreen::create("BuyDiamondLayer", kGemShopPushFrom)) scene->addChild(shop);
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(0, scene));
-}
+void ContinueLayer::showGemShop() { ShopNavigation::pushGemShopOverGame(); }
 
 void ContinueLayer::disableAllButtons() { closeMenu_->setTouchEnabled(false); }
 

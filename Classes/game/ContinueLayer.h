@@ -44,8 +44,6 @@ public:
     static constexpr int kBusyZOrder = 10001;
     static constexpr long kPrice = 5;
     static constexpr float kTickSeconds = 0.1f;
-    // The gem shop's push-from value that makes its back button pop back to the game.
-    static constexpr int kGemShopPushFrom = 6;
     static constexpr const char* kClockNumberAnimation = "continueClockNumSeq";
 
     static ContinueLayer* create();

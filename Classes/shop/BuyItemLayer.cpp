@@ -41,6 +41,7 @@
 #include "server/JSONManager.h"
 #include "shop/ItemGuideScript.h"
 #include "shop/ItemSelectionRules.h"
+#include "shop/ShopNavigation.h"
 #include "social/GetFriendLayer.h"
 #include "social/WorldRankListLayer.h"
 
@@ -727,8 +728,8 @@ void BuyItemLayer::horizontalButtonsAlertDidClickButton(Node* button, BaseAlertL
 }
 
 void BuyItemLayer::openShopFor(int boxTag) {
-    if (boxTag == kTagNoCoinBox) openScreen("BuyCreditLayer", 3);
-    if (boxTag == kTagNoGemBox) openScreen("BuyDiamondLayer", 3);
+    if (boxTag == kTagNoCoinBox) ShopNavigation::openCoinShop(kPushFromBuyItemLayer);
+    if (boxTag == kTagNoGemBox) ShopNavigation::openGemShop(kPushFromBuyItemLayer);
 }
 
 // --- PLAY ---
@@ -738,7 +739,7 @@ void BuyItemLayer::nextDidClicked(Ref* sender) {
     GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Play_Button"));
     UserInfo* profile = UserInfo::sharedInfo();
     if (profile->getLife() < 1) {
-        openScreen("BuyHeartLayer", 1);
+        ShopNavigation::openHeartShop(kBuyHeartPushFromBuyItemLayer);
         return;
     }
     const std::string heart = std::to_string(profile->getLife() - 1);

@@ -14,6 +14,7 @@
 #include "engine/storage/FileUtils.h"
 #include "server/ImageConnection.h"
 #include "support/GoldenDump.h"
+#include "support/ShownScreen.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
@@ -27,12 +28,10 @@ class BaseStatusLayerTest : public status_testing::StatusFrameFixture {
 protected:
     static void post(const char* name) { NotificationCenter::getInstance()->postNotification(name); }
 
-    // The stand-in screen the running scene shows after the 0-s fade, or null.
-    static StandInScreen* shownStandIn() {
+    // The screen the running scene shows after the 0-s fade, as "BuyHeartLayer 4".
+    static std::string shownScreen() {
         step(3);
-        Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) return nullptr;
-        return dynamic_cast<StandInScreen*>(running->getChildren().front());
+        return testing_support::shownScreen();
     }
 
 
@@ -208,10 +207,7 @@ TEST_F(BaseStatusLayerTest, BarButtonsOpenTheirScreensWithTheValueOfTheScreenKin
             cacheLists();
             KindScreen* frame = show(KindScreen::create(c.kind));
             (frame->*b.press)();
-            StandInScreen* opened = shownStandIn();
-            ASSERT_NE(opened, nullptr);
-            EXPECT_EQ(opened->getName(), b.screen);
-            EXPECT_EQ(opened->getPushFrom(), c.*b.value);
+            EXPECT_EQ(shownScreen(), std::string(b.screen) + " " + std::to_string(c.*b.value));
         }
     }
 }
@@ -225,10 +221,7 @@ TEST_F(BaseStatusLayerTest, AddHeartLogsItsEventAndAKindOutsideTheTableOpensNoth
     std::vector<analytics::AnalyticsRecord> expected = {
         {"logEvent", "Click_Rate", {{"Section", "Add_Life_Button"}}}};
     EXPECT_EQ(analytics::AnalyticsClient::shared().history(), expected);
-    StandInScreen* opened = shownStandIn();
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->getName(), "BuyHeartLayer");
-    EXPECT_EQ(opened->getPushFrom(), 4);
+    EXPECT_EQ(shownScreen(), "BuyHeartLayer 4");
 
     KindScreen* odd = show(KindScreen::create(9));
     odd->creditDiamondBarDidClickAddDiamond();

@@ -16,9 +16,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "game/ContinueLayer.h"
+#include "shop/BuyDiamondLayer.h"
 #include "game/ContinueLayerDelegate.h"
 #include "support/GoldenDump.h"
-#include "core/StandInScreen.h"
 
 namespace {
 
@@ -265,16 +265,15 @@ TEST_F(ContinueLayerTest, TheGemShopIsPushedOverTheGameAndPopsBackToTheOfferStil
     run(0.5f);
     engine::Scene* shopScene = director()->getRunningScene();
     ASSERT_NE(shopScene->getChildren().size(), 0u) << shopScene->dump();
-    auto* shop = dynamic_cast<StandInScreen*>(shopScene->getChildren()[0]);
+    auto* shop = dynamic_cast<BuyDiamondLayer*>(shopScene->getChildren()[0]);
     ASSERT_NE(shop, nullptr) << shopScene->dump();
-    EXPECT_EQ(shop->getName(), "BuyDiamondLayer");
-    EXPECT_EQ(shop->getPushFrom(), 6);
+    EXPECT_EQ(shop->getPushFrom(), kPushFromContinueLayer);
     EXPECT_EQ(director()->getSceneStackSize(), 2u);
     EXPECT_FLOAT_EQ(clock(), stopped);
 
     // Gems bought in the shop; its back button pops back to the game.
     UserInfo::sharedInfo()->setDiamond(10);
-    director()->popScene();
+    shop->backDidClicked(nullptr);
     step(2);
     ASSERT_TRUE(offerShowing());
     EXPECT_TRUE(offer->isRunning());

@@ -14,7 +14,7 @@
 #include "game/ContinueLayer.h"
 #include "game/EndGameLayer.h"
 #include "game/GameLayer.h"
-#include "core/StandInScreen.h"
+#include "shop/BuyDiamondLayer.h"
 #include "game/KeyBoard3.h"
 #include "game/PauseLayer.h"
 #include "social/GetFriendLayer.h"
@@ -223,11 +223,12 @@ TEST_F(TimeUpTest, TheGemShopIsPushedOverTheGameAndTheOfferWaitsForTheReturn) {
     engine::Scene* shop = director()->getRunningScene();
     ASSERT_NE(shop, game->getParent());
     ASSERT_FALSE(shop->getChildren().empty());
-    EXPECT_NE(dynamic_cast<StandInScreen*>(shop->getChildren().front()), nullptr);
+    auto* gemShop = dynamic_cast<BuyDiamondLayer*>(shop->getChildren().front());
+    ASSERT_NE(gemShop, nullptr);
     run(20);
     EXPECT_TRUE(game->isFinishing()) << "covered, the game waits";
 
-    director()->popScene();
+    gemShop->backDidClicked(nullptr);
     step(2);
     EXPECT_EQ(director()->getRunningScene(), game->getParent());
     EXPECT_TRUE(offerShowing());

@@ -7,6 +7,7 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/StandInScreen.h"
+#include "support/ShownScreen.h"
 #include "engine/base/Array.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
@@ -107,11 +108,10 @@ protected:
         engine::Scene* scene = director()->getRunningScene();
         return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
     }
-    // The screen after a 0-s fade, as "name value" for a stand-in.
+    // The screen after a 0-s fade, as "name value" for a shop or a stand-in.
     static std::string standInShown() {
         step(3);
-        auto* standIn = dynamic_cast<StandInScreen*>(currentScreen());
-        return standIn ? standIn->getName() + " " + std::to_string(standIn->getPushFrom()) : "<no stand-in>";
+        return testing_support::shownScreen();
     }
 
     static std::string field(const server_testing::LoggedRequest& request, const std::string& name) {

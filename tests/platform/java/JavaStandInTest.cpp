@@ -163,6 +163,53 @@ TEST_F(JavaVmTest, PlatformResultsArriveLaterThroughTheCallbacks) {
     }
 }
 
+// The stand-in store answers a purchase by the outcome set for it, and fails every purchase
+// and answers no price request while billing is off.
+TEST_F(JavaVmTest, TheStoreAnswersAPurchaseByItsSetOutcome) {
+    loadTestGame();
+    struct Case {
+        const char* outcome;
+        bool billing;
+        const char* report;  // null: no report at all
+    };
+    const Case cases[] = {{"SUCCESS", true, "native inAppPurchaseDidSuccess()"},
+                          {"FAIL", true, "native inAppPurchaseDidFail()"},
+                          {"CANCEL", true, "native inAppPurchaseDidFail()"},
+                          {"NONE", true, nullptr},
+                          {"SUCCESS", false, "native inAppPurchaseDidFail()"}};
+    jclass outcomes = env_->FindClass("org/gameengine/standin/Device$Outcome");
+    ASSERT_NE(outcomes, nullptr);
+    jstring productId = engine::toJavaString(env_, "jp.velto.plimbo.gem55");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outcome) + (c.billing ? "" : ", billing off"));
+        jfieldID field = env_->GetStaticFieldID(outcomes, c.outcome, "Lorg/gameengine/standin/Device$Outcome;");
+        jobject outcome = env_->GetStaticObjectField(outcomes, field);
+        callStaticVoid(kDevice, "setPurchaseOutcome", "(Lorg/gameengine/standin/Device$Outcome;)V", outcome);
+        callStaticVoid(kDevice, "setBillingAvailable", "(Z)V", c.billing ? JNI_TRUE : JNI_FALSE);
+        env_->DeleteLocalRef(outcome);
+        callStaticVoid(kBridge, "startPuchasingProgressWithProductID", "(Ljava/lang/String;)V", productId);
+        EXPECT_EQ(lastCall(), "AndroidBridge.startPuchasingProgressWithProductID(\"jp.velto.plimbo.gem55\")");
+        EXPECT_EQ(deliverPending(), c.report ? 1 : 0);
+        if (c.report) {
+            EXPECT_EQ(lastCall(), c.report);
+        }
+    }
+    env_->DeleteLocalRef(productId);
+    env_->DeleteLocalRef(outcomes);
+
+    callStaticVoid(kDevice, "setBillingAvailable", "(Z)V", JNI_FALSE);
+    callStaticVoid(kBridge, "setUpInAppBilling", "()V");
+    EXPECT_EQ(deliverPending(), 1);
+    EXPECT_EQ(lastCall(), "native androidInAppBillingFailedSetup()");
+    jobjectArray ids = engine::toJavaStringArray(env_, {"jp.velto.plimbo.gem10"});
+    callStaticVoid(kBridge, "getProductInfoWithProductIDs", "([Ljava/lang/String;)V", ids);
+    EXPECT_EQ(deliverPending(), 0);
+    env_->DeleteLocalRef(ids);
+    callStaticVoid(kDevice, "setBillingAvailable", "(Z)V", JNI_TRUE);
+    callStaticVoid(kBridge, "setUpInAppBilling", "()V");
+    EXPECT_EQ(deliverPending(), 0);
+}
+
 TEST_F(JavaVmTest, ACallbackTheLibraryLacksIsReportedNotThrown) {
     loadTestGame();
     callStaticVoid(kBridge, "logoutFacebook", "()V");

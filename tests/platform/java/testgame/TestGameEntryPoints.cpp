@@ -70,4 +70,20 @@ JNIEXPORT void JNICALL Java_com_qv_AndroidBridge_AndroidBridge_getPurchaseListSu
     if (TestGameApplication* app = TestGameApplication::instance()) app->showStatus("prices " + joined(texts));
 }
 
+// The store's three reports carry nothing: each is recorded and shown by its name.
+JNIEXPORT void JNICALL Java_com_qv_AndroidBridge_AndroidBridge_inAppPurchaseDidSuccess(JNIEnv* env, jclass) {
+    recordInJava(env, "native inAppPurchaseDidSuccess()");
+    if (TestGameApplication* app = TestGameApplication::instance()) app->showStatus("purchase success");
+}
+
+JNIEXPORT void JNICALL Java_com_qv_AndroidBridge_AndroidBridge_inAppPurchaseDidFail(JNIEnv* env, jclass) {
+    recordInJava(env, "native inAppPurchaseDidFail()");
+    if (TestGameApplication* app = TestGameApplication::instance()) app->showStatus("purchase fail");
+}
+
+JNIEXPORT void JNICALL Java_com_qv_AndroidBridge_AndroidBridge_androidInAppBillingFailedSetup(JNIEnv* env, jclass) {
+    recordInJava(env, "native androidInAppBillingFailedSetup()");
+    if (TestGameApplication* app = TestGameApplication::instance()) app->showStatus("billing set-up failed");
+}
+
 }  // extern "C"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "core/StandInScreen.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "shop/BuyCreditLayer.h"
+#include "shop/BuyDiamondLayer.h"
+#include "shop/BuyHeartLayer.h"
+#include "shop/BuyItemLayer.h"
+#include "social/GetFriendLayer.h"
+#include "social/WorldRankListLayer.h"
+
+namespace testing_support {
+
+// The current screen (the running scene's first child) as a test names where a button led:
+// "BuyHeartLayer 4" for a shop or a stand-in with the value it was opened with, the class
+// alone for a ranking, "" for anything else.
+inline std::string shownScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return "";
+    engine::Node* screen = scene->getChildren().front();
+    if (auto* coins = dynamic_cast<BuyCreditLayer*>(screen)) return "BuyCreditLayer " + std::to_string(coins->getPushFrom());
+    if (auto* gems = dynamic_cast<BuyDiamondLayer*>(screen)) return "BuyDiamondLayer " + std::to_string(gems->getPushFrom());
+    if (auto* hearts = dynamic_cast<BuyHeartLayer*>(screen)) return "BuyHeartLayer " + std::to_string(hearts->getPushFrom());
+    if (auto* items = dynamic_cast<BuyItemLayer*>(screen)) return "BuyItemLayer " + std::to_string(items->getPushFromLayer());
+    if (dynamic_cast<GetFriendLayer*>(screen)) return "GetFriendLayer";
+    if (dynamic_cast<WorldRankListLayer*>(screen)) return "WorldRankListLayer";
+    if (auto* standIn = dynamic_cast<StandInScreen*>(screen))
+        return standIn->getName() + " " + std::to_string(standIn->getPushFrom());
+    return "";
+}
+
+}  // namespace testing_support

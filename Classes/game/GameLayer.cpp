@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/DayNightBackdrop.h"
+#include "core/GameApplication.h"
 #include "core/GameAnalytics.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
@@ -21,7 +22,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/scene/TransitionProgressVertical.h"
+#include "engine/base/String.h"
+#include "engine/text/Label.h"
 #include "game/BoardSearch.h"
 #include "game/ContinueLayer.h"
 #include "game/EndGameLayer.h"
@@ -33,6 +38,7 @@
 #include "game/ScoreRules.h"
 #include "game/TimeUpSequence.h"
 #include "game/TopBar.h"
+#include "game/TutorialLayer.h"
 #include "social/GetFriendLayer.h"
 
 using engine::Vec2;
@@ -254,7 +260,7 @@ void GameLayer::buildRedBorders() {
 }
 
 void GameLayer::enterTutorialMode() {
-    tutorialKeyIndex_ = 0;
+    tutorial_ = TutorialScript();
     keyboard_->setLocked(kTutorialLockSeconds);
     pauseAllTimer();
     setTouchEnabled(false);
@@ -508,7 +514,7 @@ void GameLayer::clearMode(int row, int column) {
     reset(false, 0, true);
     addScoreStar(column, row);
     if (UserInfo::sharedInfo()->getTutorialMode()) {
-        tutorialClearedFlag_ = 1;
+        tutorial_.onSpecialFired();
         TutorialLayerDidClickConfirmBtn();
     }
 }
@@ -535,6 +541,7 @@ void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
         const int type = cells_->type(row, column);
         if (type < PieceType::kBomb) {
             reset(false, 0, true);
+            if (UserInfo::sharedInfo()->getTutorialMode()) normalPieceTappedInTutorial();
         } else if (type < 200) {
             clearMode(row, column);
         } else {
@@ -570,7 +577,7 @@ void GameLayer::itemUsedMode(int row, int column) {
             return;
     }
     if (UserInfo::sharedInfo()->getTutorialMode()) {
-        tutorialKeyIndex_ = 1;
+        tutorial_.onItemUsed();
         TutorialLayerDidClickConfirmBtn();
     }
 }
@@ -778,9 +785,12 @@ void GameLayer::hintTimer(float) {
 bool GameLayer::ifNoMove() const { return BoardSearch::ifNoMove(*cells_); }
 
 void GameLayer::onNoMove(bool animated) {
-    keyboard_->setLocked(kShuffleLockSeconds);
+    // In the tutorial the keyboard and the board's touches open and close as the script
+    // says, before and after a shuffle alike.
+    const bool tutorial = UserInfo::sharedInfo()->getTutorialMode();
+    if (!tutorial) keyboard_->setLocked(kShuffleLockSeconds);
     pauseAllTimer();
-    setTouchEnabled(false);
+    if (!tutorial) setTouchEnabled(false);
     if (!animated) {
         noMoveCallBack(nullptr, false);
         runAction(engine::Sequence::create(
@@ -822,7 +832,7 @@ void GameLayer::swapPieces(int tagA, int tagB) {
 }
 
 void GameLayer::noMoveCallBack2(engine::Node*) {
-    if (isContinueOfferShowing() || finishing_) return;
+    if (isContinueOfferShowing() || finishing_ || UserInfo::sharedInfo()->getTutorialMode()) return;
     keyboard_->unlocked();
     restartAllTimer();
     setTouchEnabled(true);
@@ -962,18 +972,6 @@ void GameLayer::onFinishCallBack() {
 // ---------------------------------------------------------------------------------------
 // the delegates and the sky
 
-void GameLayer::TutorialLayerDidClickConfirmBtn() {
-    // Stub: the first-play tutorial script is not built yet.
-}
-
-void GameLayer::onTutorialMode() {
-    // Stub: the tutorial guide is not built yet; a game created in tutorial mode stays locked.
-    engine::log("GameLayer: the first-play tutorial is not built yet");
-}
-
-void GameLayer::routeTutorialKey(int) {
-    // Stub: the tutorial's key routing is not built yet; keys are ignored in tutorial mode.
-}
 
 void GameLayer::continueLayerDidClickClose() {
     removeChildByTag(kContinueOfferTag, true);
@@ -1029,4 +1027,306 @@ void GameLayer::describe(std::ostream& out) const {
     if (state_.isComboFrozen()) out << " frozen";
     if (sequence_) out << " keyStep=" << sequence_->keyStep();
     if (finishing_) out << " finishing";
+}
+
+// ---------------------------------------------------------------------------------------
+// the first-play tutorial
+
+namespace {
+
+constexpr int kGuideZOrder = 100;
+constexpr int kKeyFingerZOrder = 10;
+constexpr int kPieceFingerZOrder = 99999;
+constexpr int kArrowZOrder = 2;
+constexpr int kHighlightZOrder = 20;
+constexpr float kHighlightSize = 630;
+constexpr const char* kHighlightFont = "FZCuYuan-M03T.ttf";
+constexpr float kHighlightFontSize = 60;
+const Vec2 kFingerOffset(100, -20);
+
+// A picture of the tutorial, or an empty node in its place when it cannot be loaded: the
+// script reads the node's presence, so it must stand even unseen.
+engine::Node* tutorialPicture(const std::string& file) {
+    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    engine::log("GameLayer: no tutorial picture %s", file.c_str());
+    return engine::Node::create();
+}
+
+engine::Array* tutorialTexts() {
+    engine::Array* texts = engine::Array::create();
+    for (int stage = 0; stage < TutorialScript::kStageCount; ++stage) {
+        texts->addObject(engine::String::create(getStringWithKey(TutorialScript::textKey(stage).c_str())));
+    }
+    return texts;
+}
+
+}  // namespace
+
+void GameLayer::onTutorialMode() {
+    TutorialLayer* guide = TutorialLayer::create(tutorialTexts());
+    if (!guide) {
+        // Without its guide the tutorial cannot be played: the first game is an ordinary one.
+        engine::log("GameLayer: no tutorial guide; the tutorial is skipped");
+        endTutorial();
+        return;
+    }
+    guide->setPosition(0, 0);
+    guide->setDelegate(this);
+    addChild(guide, kGuideZOrder, kTutorialGuideTag);
+}
+
+TutorialLayer* GameLayer::getTutorialGuide() const {
+    return dynamic_cast<TutorialLayer*>(getChildByTag(kTutorialGuideTag));
+}
+
+void GameLayer::TutorialLayerDidClickConfirmBtn() {
+    TutorialLayer* guide = getTutorialGuide();
+    if (!guide) return;
+    engine::RefHolder hold(this);
+    if (guide->getStage() == TutorialScript::kCorrectionStage) {
+        performTutorialPlan(TutorialScript::recoveryPlan());
+        guide->backToPreviousStage();
+    }
+    TutorialScript::Screen screen;
+    screen.place = [this](int tag) { return tutorialPlaceOf(tag); };
+    screen.windowHeight = windowSize().height;
+    screen.fingerShown = getChildByTag(TutorialScript::kFingerTag) != nullptr;
+    screen.itemPiecesCanAppear = isAnyItemPieceEnabled();
+    performTutorialPlan(tutorial_.run(guide->getStage(), screen));
+}
+
+void GameLayer::routeTutorialKey(int key) {
+    const TutorialLayer* guide = getTutorialGuide();
+    if (!guide) return;
+    TutorialScript::Word word;
+    if (tutorial_.expectedWord(guide->getStage(), word)) {
+        tutoModeInputHandler(word.data(), key);
+        return;
+    }
+    answerTutorialKey(tutorial_.onKey(guide->getStage(), key), key);
+}
+
+void GameLayer::tutoModeInputHandler(const int expected[3], int key) {
+    answerTutorialKey(tutorial_.inputKey({expected[0], expected[1], expected[2]}, key), key);
+}
+
+void GameLayer::answerTutorialKey(const TutorialScript::KeyAnswer& answer, int key) {
+    if (answer.correction) {
+        showTutorialCorrection(answer.correction);
+        if (engine::Node* finger = getChildByTag(TutorialScript::kFingerTag)) finger->setScale(0);
+        return;
+    }
+    if (!answer.apply) return;
+    setSelectedPomble(key, sequence_->keyStep());
+    if (answer.run) TutorialLayerDidClickConfirmBtn();
+    else if (answer.fingerTo) runTutoFingerAction(answer.fingerTo);
+}
+
+void GameLayer::normalPieceTappedInTutorial() {
+    const TutorialLayer* guide = getTutorialGuide();
+    if (!guide) return;
+    const TutorialScript::TapAnswer answer = tutorial_.onNormalPieceTapped(guide->getStage());
+    if (answer.correction) showTutorialCorrection(answer.correction);
+    else if (answer.run) TutorialLayerDidClickConfirmBtn();
+}
+
+void GameLayer::showTutorialCorrection(const char* key) {
+    if (TutorialLayer* guide = getTutorialGuide()) guide->onInputError(getStringWithKey(key));
+}
+
+TutorialScript::Point GameLayer::tutorialPlaceOf(int tag) const {
+    // A cell without its piece is read at the place a piece rests there.
+    const Pomble* piece = pieceAt(tag);
+    const Vec2 inBoard = piece ? piece->getPosition() : board_->piecePosition(CellTag::rowOf(tag), CellTag::columnOf(tag));
+    const Vec2 origin = board_->getPosition();
+    return {static_cast<double>(inBoard.x) * boardScale_ + origin.x, static_cast<double>(inBoard.y) * boardScale_ + origin.y};
+}
+
+void GameLayer::performTutorialPlan(const TutorialScript::Plan& plan) {
+    TutorialLayer* guide = getTutorialGuide();
+    if (!guide) return;
+    engine::RefHolder hold(guide);
+    for (const TutorialScript::Step& step : plan) {
+        if (!performTutorialStep(step, guide)) return;
+    }
+}
+
+bool GameLayer::performTutorialStep(const TutorialScript::Step& step, TutorialLayer* guide) {
+    using Op = TutorialScript::Op;
+    switch (step.op) {
+        case Op::UnlockKeys:
+            keyboard_->unlocked();
+            keyboard_->setBtnEnable(true);
+            break;
+        case Op::LockKeys:
+            keyboard_->setLocked(kTutorialLockSeconds);
+            keyboard_->setBtnEnable(false);
+            break;
+        case Op::PauseTimers: pauseAllTimer(); break;
+        case Op::ShowGuide: guide->showBubble(); break;
+        case Op::HideGuide: guide->hideBubble(); break;
+        case Op::BoardTouches: setTouchEnabled(step.value != 0); break;
+        case Op::TouchLockFor: setTouchLocked(static_cast<float>(step.seconds)); break;
+        case Op::Reshow:
+            if (engine::Node* finger = getChildByTag(TutorialScript::kFingerTag)) {
+                finger->setScale(1);
+                return false;
+            }
+            break;
+        case Op::KeyFinger: addKeyFinger(step.fromKey, step.toKey); break;
+        case Op::FingerToKey: runTutoFingerAction(step.toKey); break;
+        case Op::PieceFinger: addPieceFinger(step.at); break;
+        case Op::Arrow: addTutorialArrow(step, guide); break;
+        case Op::TurnArrowDown: turnTutorialArrowDown(guide); break;
+        case Op::RemoveArrow: guide->removeChildByTag(TutorialLayer::kTagPointer, true); break;
+        case Op::Remove: removeChildByTag(step.value, true); break;
+        case Op::Hole:
+            guide->addShadedArea(static_cast<int>(step.at.x), static_cast<int>(step.at.y), step.width, step.height);
+            break;
+        case Op::Band: guide->unShadeKeyBoard(); break;
+        case Op::ClearShade: guide->deleteShadedArea(); break;
+        case Op::DarkSquare: addDarkSquare(step); break;
+        case Op::Highlight: addStageHighlight(); break;
+        case Op::SetCombo: state_.setCombo(step.value); break;
+        case Op::ItemTimer: schedule(&GameLayer::itemCreationTimer, static_cast<float>(step.seconds)); break;
+        case Op::ComboUpAfter:
+            runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(step.seconds)),
+                                                engine::CallFunc::create(this, &GameLayer::comboUp)}));
+            break;
+        case Op::HideConfirm: guide->hideConfirmBtn(); break;
+        case Op::ShowConfirmAfter:
+            guide->runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(step.seconds)),
+                                                       engine::CallFunc::create(guide, &TutorialLayer::showConfirmBtn)}));
+            break;
+        case Op::Next: guide->nextStage(); break;
+        case Op::End:
+            endTutorial();
+            return false;
+    }
+    return true;
+}
+
+Vec2 GameLayer::tutorialKeyPosition(int key) const {
+    const engine::Node* menu = keyboard_->getChildByTag(KeyBoard3::kKeyMenuTag);
+    const engine::Node* item = menu ? menu->getChildByTag(key) : nullptr;
+    return (item ? item->getPosition() : Vec2()) + kFingerOffset;
+}
+
+void GameLayer::runTutoFingerAction(int key) {
+    engine::Node* finger = getChildByTag(TutorialScript::kFingerTag);
+    if (!finger) return;
+    finger->stopAllActions();
+    finger->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::MoveTo::create(0.8f, tutorialKeyPosition(key)),
+        engine::MoveBy::create(0.7f, Vec2(0, -10)),
+        engine::MoveBy::create(0.1f, Vec2(0, 10)),
+        engine::DelayTime::create(0.5f),
+    })));
+}
+
+void GameLayer::runTutoArrowAction(bool pop) {
+    const TutorialLayer* guide = getTutorialGuide();
+    engine::Node* arrow = guide ? guide->getChildByTag(TutorialLayer::kTagPointer) : nullptr;
+    if (!arrow) return;
+    const float scaleX = arrow->getScaleX();
+    const float scaleY = arrow->getScaleY();
+    arrow->stopAllActions();
+    if (!pop) return;
+    arrow->setScale(0);
+    arrow->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.2f, scaleX * 1.2f, scaleY * 1.2f),
+        engine::ScaleTo::create(0.15f, scaleX * 0.9f, scaleY * 0.9f),
+        engine::ScaleTo::create(0.1f, scaleX, scaleY),
+    }));
+}
+
+void GameLayer::addKeyFinger(int fromKey, int toKey) {
+    engine::Node* finger = tutorialPicture("htp_finger01.png");
+    finger->setAnchorPoint(Vec2(0, 0));
+    finger->setPosition(tutorialKeyPosition(fromKey));
+    addChild(finger, kKeyFingerZOrder, TutorialScript::kFingerTag);
+    runTutoFingerAction(toKey);
+}
+
+void GameLayer::addPieceFinger(const TutorialScript::Point& at) {
+    const Vec2 place(static_cast<float>(at.x), static_cast<float>(at.y));
+    engine::Node* finger = tutorialPicture("htp_finger02.png");
+    finger->setAnchorPoint(Vec2(0, 1));
+    finger->setPosition(place);
+    finger->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::MoveBy::create(0.7f, Vec2(0, -10)),
+        engine::MoveTo::create(0.1f, place),
+    })));
+    addChild(finger, kPieceFingerZOrder, TutorialScript::kFingerTag);
+}
+
+void GameLayer::addTutorialArrow(const TutorialScript::Step& step, TutorialLayer* guide) {
+    engine::Node* arrow = tutorialPicture(TutorialScript::arrowPicture(step.picture));
+    arrow->setAnchorPoint(Vec2(static_cast<float>(step.anchor.x), static_cast<float>(step.anchor.y)));
+    const double width = step.plusArrowWidth ? arrow->getContentSize().width : 0;
+    arrow->setPosition(static_cast<float>(step.at.x + width), static_cast<float>(step.at.y));
+    if (step.mirrored) arrow->setScaleX(-arrow->getScaleX());
+    if (step.upsideDown) arrow->setScaleY(-arrow->getScaleY());
+    arrow->setRotation(step.rotation);
+    guide->addChild(arrow, kArrowZOrder, TutorialLayer::kTagPointer);
+    runTutoArrowAction(true);
+}
+
+void GameLayer::turnTutorialArrowDown(TutorialLayer* guide) {
+    engine::Node* arrow = guide->getChildByTag(TutorialLayer::kTagPointer);
+    if (!arrow) return;
+    arrow->setPosition(arrow->getPosition() - Vec2(0, arrow->getContentSize().width));
+    arrow->setRotation(270);
+    runTutoArrowAction(true);
+}
+
+void GameLayer::addDarkSquare(const TutorialScript::Step& step) {
+    const float size = static_cast<float>(step.size);
+    engine::LayerColor* square = engine::LayerColor::create(engine::Color4B(0, 0, 0, TutorialLayer::kShadeOpacity), size, size);
+    square->setAnchorPoint(Vec2(0, 0));
+    square->setPosition(static_cast<float>(step.at.x), static_cast<float>(step.at.y));
+    addChild(square, step.zOrder, step.value);
+}
+
+void GameLayer::addStageHighlight() {
+    // A second run of the stage (a special fired meanwhile) must not leave a second
+    // highlight that nothing removes.
+    removeChildByTag(TutorialScript::kHighlightTag, true);
+    engine::LayerColor* highlight =
+        engine::LayerColor::create(engine::Color4B(150, 150, 0, 140), kHighlightSize, kHighlightSize);
+    highlight->setAnchorPoint(Vec2(0, 0));
+    highlight->setPosition(board_->getPosition() + Vec2(-15, -15));
+    highlight->runAction(engine::RepeatForever::create(engine::Sequence::create({
+        engine::FadeTo::create(0.7f, 150),
+        engine::DelayTime::create(0.5f),
+        engine::FadeTo::create(0.7f, 50),
+    })));
+    const std::string text = getStringWithKey(TutorialScript::textKey(12).c_str());
+    const Vec2 centre(kHighlightSize / 2, kHighlightSize / 2);
+    const struct {
+        engine::Color3B colour;
+        Vec2 offset;
+        int zOrder;
+    } labels[] = {{engine::Color3B(255, 255, 255), Vec2(0, 0), 2}, {engine::Color3B(119, 83, 15), Vec2(4, -4), 1}};
+    for (const auto& look : labels) {
+        engine::Label* label = engine::Label::create(text, kHighlightFont, kHighlightFontSize,
+                                                     engine::Size(kHighlightSize - 20, 0), engine::TextHAlignment::Center,
+                                                     engine::TextVAlignment::Top);
+        label->setColor(look.colour);
+        label->setAnchorPoint(Vec2(0.5f, 0.5f));
+        label->setPosition(centre + look.offset);
+        highlight->addChild(label, look.zOrder);
+    }
+    addChild(highlight, kHighlightZOrder, TutorialScript::kHighlightTag);
+}
+
+void GameLayer::endTutorial() {
+    UserInfo::sharedInfo()->setTutorialMode(false);
+    // Stored before the change of scene, so a close during the transition keeps it.
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setInt(GameApplication::kFirstLaunchKey, 1);
+    store->flush();
+    engine::Scene* scene = engine::Scene::create();
+    if (GameLayer* game = GameLayer::create(7, 60)) scene->addChild(game);
+    engine::Director::getInstance()->replaceScene(engine::TransitionProgressVertical::create(0.5f, scene));
 }

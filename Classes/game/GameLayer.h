@@ -16,6 +16,7 @@
 #include "game/PombleDelegate.h"
 #include "game/TopBarDelegate.h"
 #include "game/TutorialLayerDelegate.h"
+#include "game/TutorialScript.h"
 
 namespace engine {
 class Array;
@@ -32,6 +33,7 @@ class GameBoard;
 class KeyBoard3;
 class Pomble;
 class TopBar;
+class TutorialLayer;
 
 // The play screen: one timed game on an n by n board, with the three-key keyboard, the top
 // bar with score and clock, the day or night sky and a pause scene built once. The rules
@@ -155,6 +157,16 @@ public:
     void addBgCloud();
     void onTutorialMode();
 
+    // --- the first-play tutorial ---
+    // One typed key checked against the expected word of three keys.
+    void tutoModeInputHandler(const int expected[3], int key);
+    // The finger moves to key `key` and taps there, over and over.
+    void runTutoFingerAction(int key);
+    // Stops the arrow; with `pop` it pops in again, keeping its flips.
+    void runTutoArrowAction(bool pop);
+    TutorialLayer* getTutorialGuide() const;
+    const TutorialScript& getTutorialScript() const { return tutorial_; }
+
     // --- what tests and the desktop read ---
     GameBoard* getBoard() const { return board_; }
     KeyBoard3* getKeyboard() const { return keyboard_; }
@@ -209,6 +221,21 @@ private:
     void swapPieces(int tagA, int tagB);
     void startAmazingMode();
     void routeTutorialKey(int key);
+    void normalPieceTappedInTutorial();
+    void answerTutorialKey(const TutorialScript::KeyAnswer& answer, int key);
+    void showTutorialCorrection(const char* key);
+    TutorialScript::Point tutorialPlaceOf(int tag) const;
+    void performTutorialPlan(const TutorialScript::Plan& plan);
+    // False when the plan ends at this step.
+    bool performTutorialStep(const TutorialScript::Step& step, TutorialLayer* guide);
+    engine::Vec2 tutorialKeyPosition(int key) const;
+    void addKeyFinger(int fromKey, int toKey);
+    void addPieceFinger(const TutorialScript::Point& at);
+    void addTutorialArrow(const TutorialScript::Step& step, TutorialLayer* guide);
+    void turnTutorialArrowDown(TutorialLayer* guide);
+    void addDarkSquare(const TutorialScript::Step& step);
+    void addStageHighlight();
+    void endTutorial();
     void handOverAfterTimeUp();
     void runAfter(float seconds, void (GameLayer::*step)());
     void addContinueOffer();
@@ -225,9 +252,7 @@ private:
     float boardScale_ = 1;
     PlayState state_;
     const bool* itemFlags_ = nullptr;
-    int tutorialKeyIndex_ = 0;
-    int tutorialClearedFlag_ = 0;
-    int tutorialSubStep_ = 0;
+    TutorialScript tutorial_;
     bool finishing_ = false;
     bool warningMusicStarted_ = false;
     std::unique_ptr<DayNightBackdrop> backdrop_;

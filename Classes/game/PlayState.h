@@ -33,6 +33,8 @@ public:
     float addClear(int count, int kind);
     // One more clear in the combo: the window opens anew and the hint waits its full time.
     ComboStep comboUp();
+    // The tutorial sets the count outright, so that its next clear reaches the amazing combo.
+    void setCombo(int combo) { combo_ = combo; }
     // A failed sequence: the combo lapses below the amazing combo, else it freezes.
     void comboBreak();
     // One 0.1 s tick of the combo window; true when the window ran out, which ends the combo

@@ -74,7 +74,7 @@ bool TutorialLayer::addBubble() {
     const Size& size = bubble->getContentSize();
     bubble->setScale(0);
     bubble->setAnchorPoint(Vec2(0.5f, 0));
-    bubble->setPosition(size.width / 2 + 5, getMascot()->getContentSize().height - 80);
+    bubble->setPosition(bubbleHome(bubble));
     addChild(bubble, kBubbleZOrder, kTagBubble);
 
     Label* message = Label::create(textOf(texts_->objectAtIndex(0)), kFont, kMessageSize,
@@ -132,10 +132,17 @@ void TutorialLayer::onInputError(const char* text) {
 
 // --- bubble and button ---
 
+Vec2 TutorialLayer::bubbleHome(const Node* bubble) const {
+    return Vec2(bubble->getContentSize().width / 2 + 5, getMascot()->getContentSize().height - 80);
+}
+
 void TutorialLayer::showBubble() {
     getNextMenu()->setTouchEnabled(true);
     getMascot()->setScale(0);
     getBubble()->setScale(0);
+    // Each pop-out lifts the bubble a little: it starts from its own place every time, or it
+    // would creep up the screen with every show.
+    getBubble()->setPosition(bubbleHome(getBubble()));
     LumoraAnimation::scaleToOriginalWithObject(getMascot(),
                                                CallFuncN::create(this, &TutorialLayer::didShowZizoVozidCallback), 0);
 }

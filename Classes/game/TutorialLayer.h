@@ -78,6 +78,7 @@ public:
 
 private:
     bool addBubble();
+    engine::Vec2 bubbleHome(const engine::Node* bubble) const;
     void addShadePiece(int tag, float x, float y, float width, float height);
 
     TutorialLayerDelegate* delegate_ = nullptr;

@@ -92,6 +92,19 @@ TEST_F(TutorialLayerTest, TheMascotRisesThenTheBubbleAndNextEnterAndNextReportsE
     EXPECT_EQ(owner.presses, 2);
 }
 
+TEST_F(TutorialLayerTest, EveryShowPopsTheBubbleFromItsOwnPlace) {
+    TutorialLayer* guide = showGuide();
+    step(200, 0.01f);
+    const Vec2 shown = guide->getBubble()->getPosition();
+    for (int show = 0; show < 3; ++show) {
+        guide->hideBubble();
+        step(50, 0.01f);
+        guide->showBubble();
+        step(200, 0.01f);
+        EXPECT_EQ(guide->getBubble()->getPosition(), shown) << "show " << show;
+    }
+}
+
 TEST_F(TutorialLayerTest, StagesShowTheirTextsAndAWrongInputComesBack) {
     TutorialLayer* guide = showGuide();
     struct Step {

@@ -21,6 +21,11 @@ def main():
     environment = dict(os.environ)
     if os.path.exists(args.trace):
         os.remove(args.trace)
+    # Every run starts from a fresh settings store, as a new install does: a run that played
+    # the first game through would otherwise start the next one past its first-play road.
+    settings = os.path.join(os.getcwd(), "UserDefault.json")
+    if os.path.exists(settings):
+        os.remove(settings)
     if args.base_url:
         main_job = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
                                 "run_main_job.py")

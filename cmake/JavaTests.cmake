@@ -42,16 +42,20 @@ endfunction()
 # working folder of its own (the game writes its settings file into the working directory).
 # MAIN_JOB runs it as the main job does: the local stand-in game server on the port of the
 # build's server address, trusted through the build's CA bundle setting, for the length of
-# the run (tools/run_main_job.py); the requests it received close the trace.
+# the run (tools/run_main_job.py); the requests it received close the trace. Each run starts
+# from no settings file, as a new install, or from a copy of SETTINGS.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 function(add_host_scenario_test name label library scenario expected exit_code)
-  cmake_parse_arguments(PARSE_ARGV 6 arg "MAIN_JOB" "ASSETS" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 6 arg "MAIN_JOB" "ASSETS;SETTINGS" "ENVIRONMENT")
   set(run_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_run)
   set(main_job_options "")
   if(arg_MAIN_JOB)
     set(main_job_options --base-url ${GAME_SERVER_BASE_URL} --ca-bundle ${CA_BUNDLE_PATH}
                          --api-user ${GAME_SERVER_API_USER})
     list(APPEND arg_ENVIRONMENT "STAND_IN_API_PASS=${GAME_SERVER_API_PASSWORD}")
+  endif()
+  if(arg_SETTINGS)
+    list(APPEND main_job_options --settings ${arg_SETTINGS})
   endif()
   file(MAKE_DIRECTORY ${run_dir})
   add_test(NAME ${name}

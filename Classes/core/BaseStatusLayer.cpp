@@ -11,7 +11,6 @@
 #include "core/LMLoadingIndicator.h"
 #include "core/LumoraAnimation.h"
 #include "core/RankingBar.h"
-#include "core/StandInScreen.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -28,6 +27,8 @@
 #include "engine/scene/TransitionFade.h"
 #include "server/JSONManager.h"
 #include "shop/ShopNavigation.h"
+#include "social/MessageBoxLayer.h"
+#include "social/SocialNavigation.h"
 
 using namespace engine;
 
@@ -296,14 +297,6 @@ void BaseStatusLayer::onBackClick(Ref* sender) { backDidClicked(sender); }
 void BaseStatusLayer::nextDidClicked(Ref*) {}
 void BaseStatusLayer::backDidClicked(Ref*) {}
 
-void BaseStatusLayer::openScreen(const char* name, int pushFrom) {
-    StandInScreen* screen = StandInScreen::create(name, pushFrom);
-    if (!screen) return;
-    Scene* scene = Scene::create();
-    scene->addChild(screen);
-    Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
-}
-
 void BaseStatusLayer::creditDiamondBarDidClickAddDiamond() {
     StatusFrameRules::PushFromValues values{};
     if (StatusFrameRules::pushFromValues(screenKind_, values)) ShopNavigation::openGemShop(static_cast<PushFromLayer>(values.shop));
@@ -316,7 +309,10 @@ void BaseStatusLayer::creditDiamondBarDidClickAddCredit() {
 
 void BaseStatusLayer::rankingBarDidClickMessageBox() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) openScreen("MessageBoxLayer", values.messageBox);
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) {
+        SocialNavigation::showScreen(MessageBoxLayer::create(static_cast<MessageBoxLayerPushFromLayer>(values.messageBox)),
+                                     true);
+    }
 }
 
 void BaseStatusLayer::rankingBarDidClickAddHeart() {

@@ -106,8 +106,6 @@ public:
 protected:
     // Subclasses name their kind in their own set-up, after the base's.
     void setScreenKind(int kind) { screenKind_ = kind; }
-    // Replaces the running scene through a 0-s fade by one holding the named screen.
-    void openScreen(const char* name, int pushFrom);
 
 private:
     void dropPreviousFrame();

@@ -13,6 +13,7 @@
 #include "shop/BuyDiamondLayer.h"
 #include "shop/ProductPriceAsks.h"
 #include "shop/PurchaseLedger.h"
+#include "social/InviteFriendLayer.h"
 #include "social/WeeklyRankingLayer.h"
 
 namespace {
@@ -33,8 +34,7 @@ Route routeTo() {
 
 // The screens that handle each event, tested in this order; both weekly rankings share one
 // login road. The coin shop is a gem shop: the store rows reach it too, and its own
-// overrides run. The invitation list joins the wall-post rows when it is part of the app;
-// until then those reports reach no screen.
+// overrides run.
 const std::vector<Route>& routesOf(Event event) {
     static const std::vector<Route> loginSucceeded = {
         routeTo<MainLayer, &MainLayer::facebookDidLoginSuccessCallback>(),
@@ -53,6 +53,12 @@ const std::vector<Route>& routesOf(Event event) {
     static const std::vector<Route> purchaseFailed = {routeTo<BuyDiamondLayer, &BuyDiamondLayer::inAppPurchaseDidFail>()};
     static const std::vector<Route> billingSetUpFailed = {
         routeTo<BuyDiamondLayer, &BuyDiamondLayer::androidInAppBillingFailedSetup>()};
+    static const std::vector<Route> wallPostSent = {
+        routeTo<InviteFriendLayer, &InviteFriendLayer::facebookInviteFriendDidSuccess>()};
+    static const std::vector<Route> wallPostFailed = {
+        routeTo<InviteFriendLayer, &InviteFriendLayer::facebookInviteFriendDidFail>()};
+    static const std::vector<Route> wallPostCancelled = {
+        routeTo<InviteFriendLayer, &InviteFriendLayer::facebookInviteFriendDidCancel>()};
     static const std::vector<Route> none;
     switch (event) {
         case Event::LoginSucceeded:
@@ -70,9 +76,11 @@ const std::vector<Route>& routesOf(Event event) {
         case Event::BillingSetUpFailed:
             return billingSetUpFailed;
         case Event::WallPostSent:
+            return wallPostSent;
         case Event::WallPostFailed:
+            return wallPostFailed;
         case Event::WallPostCancelled:
-            return none;
+            return wallPostCancelled;
     }
     return none;
 }

@@ -4,6 +4,7 @@
 #include "server/RapidJsonDocument.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstdio>
 #include <cstdint>
@@ -75,6 +76,10 @@ private:
         for (std::size_t i = 0; i < fields_.size(); ++i) outputOrder_[i] = i;
         std::sort(outputOrder_.begin(), outputOrder_.end(),
                   [this](std::size_t a, std::size_t b) { return fields_[a].outputKey < fields_[b].outputKey; });
+        for (std::size_t i = 1; i < outputOrder_.size(); ++i) {
+            assert(fields_[outputOrder_[i - 1]].outputKey != fields_[outputOrder_[i]].outputKey &&
+                   "two fields under one output key");
+        }
     }
 
     std::vector<FieldRule> fields_;
@@ -296,9 +301,15 @@ bool storeFields(const Value* const* found, const Rules& rules, engine::Dictiona
             return false;
         }
     }
+    // A record of its own starts empty, and the output order keeps it sorted as it fills.
+    const bool ownRecord = into->count() == 0;
     into->reserve(into->count() + rules.size());
     for (std::size_t i : rules.outputOrder()) {
-        into->setObject(converted[i], rules[i].outputKey);
+        if (ownRecord) {
+            into->appendInKeyOrder(converted[i], rules[i].outputKey);
+        } else {
+            into->setObject(converted[i], rules[i].outputKey);
+        }
         converted[i]->release();
     }
     return true;
@@ -378,12 +389,24 @@ std::size_t scoreField(const Rules& rules) {
     return rules.size();
 }
 
+// A copy of a text, integer or number value; a text still points into the parsed answer.
+Value shallowCopy(const Value& value) {
+    if (value.IsString()) return Value(rapidjson::StringRef(value.GetString(), value.GetStringLength()));
+    if (value.IsInt()) return Value(value.GetInt());
+    return Value(value.GetDouble());
+}
+
 // The friends of the friend list: first every friend's fields are found and checked, then
 // the records are made in their sorted order, so that they lie in memory in the order the
 // list holds them and the list is freed front to back, not in the answer's order.
 class FriendRecords {
 public:
     FriendRecords() : rules_(friendRules()) {}
+
+    void reserve(std::size_t friends) {
+        keys_.reserve(friends);
+        fields_.reserve(friends * rules_.size());
+    }
 
     // False when the friend lacks a field or one is of the wrong type.
     bool add(const Value& element) {
@@ -394,7 +417,7 @@ public:
             if (!hasItsType(*found[i], rules_[i].type)) return false;
         }
         keys_.push_back(sortKey(found[kScore]->GetInt(), keys_.size()));
-        fields_.insert(fields_.end(), found, found + rules_.size());
+        for (std::size_t i = 0; i < rules_.size(); ++i) fields_.push_back(shallowCopy(*found[i]));
         return true;
     }
 
@@ -403,8 +426,10 @@ public:
         std::sort(keys_.begin(), keys_.end(), std::greater<std::uint64_t>());
         engine::Array* sorted = engine::Array::create();
         sorted->reserve(keys_.size());
-        for (std::uint64_t key : keys_) {
-            const Value** found = fields_.data() + static_cast<std::uint32_t>(key) * rules_.size();
+        for (std::size_t k = 0; k < keys_.size(); ++k) {
+            const Value* fields = fieldsOf(keys_[k]);
+            const Value* found[kMaxRules] = {};
+            for (std::size_t i = 0; i < rules_.size(); ++i) found[i] = &fields[i];
             auto* record = new engine::Dictionary();
             bool made = storeFields(found, rules_, record);
             if (made) sorted->addObject(record);
@@ -415,15 +440,23 @@ public:
     }
 
 private:
+    const Value* fieldsOf(std::uint64_t key) const {
+        return fields_.data() + static_cast<std::uint32_t>(key) * rules_.size();
+    }
+
     const Rules& rules_;
     std::vector<std::uint64_t> keys_;
-    std::vector<const Value*> fields_;  // rules_.size() per friend, in answer order
+    // rules_.size() per friend, in answer order: copies of the values found, side by side,
+    // so that making the records in sorted order reads one short run per friend rather
+    // than values strewn over the whole document.
+    std::vector<Value> fields_;
 };
 
 // Like appendRecords, for the friends of the friend list.
 bool readFriends(const Value& root, FriendRecords& into) {
     const Value* list = member(root, "fbFriendList");
     if (!list || !list->IsArray()) return true;
+    into.reserve(list->Size());
     for (const Value& element : list->GetArray()) {
         if (element.IsObject() && !into.add(element)) return false;
     }

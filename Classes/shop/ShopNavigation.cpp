@@ -1,6 +1,5 @@
 #include "shop/ShopNavigation.h"
 
-#include "core/StandInScreen.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -8,6 +7,7 @@
 #include "shop/BuyDiamondLayer.h"
 #include "shop/BuyHeartLayer.h"
 #include "shop/BuyItemLayer.h"
+#include "social/AskFriendHeartLayer.h"
 #include "social/GetFriendLayer.h"
 #include "social/WorldRankListLayer.h"
 
@@ -94,4 +94,4 @@ void ShopNavigation::pushGemShopOverGame() {
 
 // The list for asking friends for hearts is not part of the app yet: a screen that names
 // itself stands in for it.
-void ShopNavigation::openAskFriendHeart() { replaceThroughFade(StandInScreen::create("AskFriendHeartLayer", 0)); }
+void ShopNavigation::openAskFriendHeart() { replaceThroughFade(AskFriendHeartLayer::create(true, false)); }

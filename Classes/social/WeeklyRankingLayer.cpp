@@ -37,6 +37,7 @@
 #include "server/JSONManager.h"
 #include "shop/BuyItemLayer.h"
 #include "social/FriendDetailLayer.h"
+#include "social/InviteFriendLayer.h"
 #include "social/RankingLabel.h"
 #include "social/RankingRules.h"
 
@@ -410,7 +411,8 @@ void WeeklyRankingLayer::onFriendDetailClick(Ref* sender) {
 }
 
 void WeeklyRankingLayer::pushToInviteFriendLayer(Node*) {
-    replaceScene(StandInScreen::create("InviteFriendLayer", design_.pushFrom), true);
+    replaceScene(InviteFriendLayer::create(true, false, static_cast<InviteFriendLayerPushFromLayer>(design_.pushFrom)),
+                 true);
 }
 
 void WeeklyRankingLayer::pushToBuyItemLayer(Node*) {

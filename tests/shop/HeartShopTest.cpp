@@ -173,7 +173,7 @@ TEST_F(HeartShopTest, ItsWaysOut) {
     openHeartShop()->onAskFriendClick(nullptr);
     std::vector<analytics::AnalyticsRecord> logged = {{"logEvent", "Click_Rate", {{"Section", "Ask_Friend_Life_Button"}}}};
     EXPECT_EQ(analytics::AnalyticsClient::shared().history(), logged);
-    EXPECT_EQ(currentScreen(), "AskFriendHeartLayer 0");
+    EXPECT_EQ(currentScreen(), "AskFriendHeartLayer");
 }
 
 TEST_F(HeartShopTest, EnteringItSendsAnUnansweredPurchaseRecordAgain) {

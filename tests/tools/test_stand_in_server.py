@@ -413,6 +413,24 @@ class EconomyTest(ServerTestCase):
                           ("bonusId", "0"), ("heart", "5"), ("gem", "20"), ("gold", "1100"))
         self.assertEqual(again["status"], 5)
 
+    def test_two_players_made_friends_ask_and_answer_each_other(self):
+        asker = self.user(self.login(udid="asker"))
+        giver = self.user(self.login(udid="giver"))
+        self.assertNotIn(giver, [r["userId"] for r in self.call("/getRequestHeartList", asker)["fbFriendList"]])
+        self.assertEqual(self.server.control("make_friends", userId=asker, friendId=giver)["friends"][-1], giver)
+        self.server.control("make_friends", userId=giver, friendId=asker)  # already friends: no change
+        asked = [r["userId"] for r in self.call("/getRequestHeartList", asker)["fbFriendList"]]
+        self.assertEqual(asked.count(giver), 1)
+        self.assertIn(asker, [r["userId"] for r in self.call("/getFbFriendList", giver)["fbFriendList"]])
+        self.assertEqual(self.call("/requestHeart", asker, ("receiverId", giver))["status"], 1)
+        request = next(m for m in self.call("/getMessage", giver)["responseMsgList"] if m["senderId"] == asker)
+        self.assertEqual(request["msgType"], 0)
+        self.assertEqual(self.call("/readMessage", giver, ("msgType", "0"), ("msgId", request["msgId"]),
+                                   ("bonusId", request["bonusId"]), ("heart", "5"), ("gem", "20"),
+                                   ("gold", "1100"))["status"], 1)
+        returned = [m for m in self.call("/getMessage", asker)["responseMsgList"] if m["senderId"] == giver]
+        self.assertEqual([(m["msgType"], m["heart"]) for m in returned], [(4, 1)])
+
 
 class RequestLogTest(ServerTestCase):
     def test_log_keeps_raw_body_and_field_order(self):
@@ -520,7 +538,9 @@ class FaultTest(ServerTestCase):
 
     def test_bad_control_requests_are_refused(self):
         cases = [b"[1]", b"not json", b'{"op": "nothing"}', b'{"op": "fault", "path": "/x", "kind": "melt"}',
-                 b'{"op": "fault", "kind": "drop"}', b'{"op": "set_player", "userId": "none"}']
+                 b'{"op": "fault", "kind": "drop"}', b'{"op": "set_player", "userId": "none"}',
+                 b'{"op": "make_friends", "userId": "none", "friendId": "20001"}',
+                 b'{"op": "make_friends", "userId": "20001", "friendId": "20001"}']
         for body in cases:
             with self.subTest(body=body):
                 status, answer = self.server.request("POST", "/__control", body)

@@ -828,6 +828,24 @@ class GameState:
                 player.last_bonus_date = None if request["bonus_due"] else self._today()
             return player.describe(self._week())
 
+    def make_friends(self, request):
+        """Makes two players friends of each other, as the social network does:
+        each then lists the other among the friends it ranks and can ask for hearts."""
+        with self.lock:
+            pair = []
+            for key in ("userId", "friendId"):
+                player = self.players.get(request.get(key))
+                if player is None:
+                    raise ControlError("no player with %s %r" % (key, request.get(key)))
+                pair.append(player)
+            first, second = pair
+            if first is second:
+                raise ControlError("a player cannot be their own friend")
+            for player, friend in ((first, second), (second, first)):
+                if friend.user_id not in player.friends:
+                    player.friends.append(friend.user_id)
+            return {"friends": list(first.friends)}
+
     def add_message(self, request):
         with self.lock:
             receiver = self.players.get(request.get("userId"))

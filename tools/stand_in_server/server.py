@@ -313,6 +313,8 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
             return server.state.describe(request.get("userId"))
         if operation == "set_player":
             return {"player": server.state.set_player(request)}
+        if operation == "make_friends":
+            return server.state.make_friends(request)
         if operation == "add_message":
             return {"message": server.state.add_message(request)}
         if operation == "config":

@@ -127,6 +127,18 @@ protected:
         frames(2);
     }
 
+    // Sets one of the stand-in device's outcomes ("setLoginOutcome", "setWallPostOutcome", ...)
+    // to SUCCESS, FAIL, CANCEL or NONE.
+    void setDeviceOutcome(const char* setter, const char* outcome) {
+        jclass type = env_->FindClass("org/gameengine/standin/Device$Outcome");
+        ASSERT_NE(type, nullptr);
+        jfieldID field = env_->GetStaticFieldID(type, outcome, "Lorg/gameengine/standin/Device$Outcome;");
+        jobject value = env_->GetStaticObjectField(type, field);
+        callStaticVoid(kDevice, setter, "(Lorg/gameengine/standin/Device$Outcome;)V", value);
+        env_->DeleteLocalRef(value);
+        env_->DeleteLocalRef(type);
+    }
+
     bool javaCalled(const std::string& text) {
         for (const std::string& call : calls())
             if (call.find(text) != std::string::npos) return true;

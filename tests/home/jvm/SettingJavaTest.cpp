@@ -44,15 +44,7 @@ protected:
         return screen;
     }
 
-    void setLoginOutcome(const char* outcome) {
-        jclass type = env_->FindClass("org/gameengine/standin/Device$Outcome");
-        ASSERT_NE(type, nullptr);
-        jfieldID field = env_->GetStaticFieldID(type, outcome, "Lorg/gameengine/standin/Device$Outcome;");
-        jobject value = env_->GetStaticObjectField(type, field);
-        callStaticVoid(kDevice, "setLoginOutcome", "(Lorg/gameengine/standin/Device$Outcome;)V", value);
-        env_->DeleteLocalRef(value);
-        env_->DeleteLocalRef(type);
-    }
+    void setLoginOutcome(const char* outcome) { setDeviceOutcome("setLoginOutcome", outcome); }
 
     void tapNode(Node* node) { tap(node->getParent()->convertToWorldSpace(node->getPosition())); }
 

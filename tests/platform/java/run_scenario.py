@@ -4,6 +4,7 @@ every line of the expected file must appear in the trace, in that order. In expe
 lines, @ASSETS@ stands for the absolute assets folder."""
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 
@@ -14,6 +15,7 @@ def main():
         parser.add_argument("--" + name, required=True)
     parser.add_argument("--expected-exit", type=int, required=True)
     parser.add_argument("--preload", default="")
+    parser.add_argument("--settings", default="", help="a settings file the run starts from")
     for name in ("base-url", "ca-bundle", "api-user"):
         parser.add_argument("--" + name)
     args = parser.parse_args()
@@ -21,11 +23,14 @@ def main():
     environment = dict(os.environ)
     if os.path.exists(args.trace):
         os.remove(args.trace)
-    # Every run starts from a fresh settings store, as a new install does: a run that played
-    # the first game through would otherwise start the next one past its first-play road.
+    # Every run starts from a fresh settings store, as a new install does (a run that played
+    # the first game through would otherwise start the next one past its first-play road),
+    # or from the settings file it names.
     settings = os.path.join(os.getcwd(), "UserDefault.json")
     if os.path.exists(settings):
         os.remove(settings)
+    if args.settings:
+        shutil.copyfile(args.settings, settings)
     if args.base_url:
         main_job = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
                                 "run_main_job.py")

@@ -1,6 +1,7 @@
 #include "engine/base/Dictionary.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/base/String.h"
 
@@ -12,11 +13,11 @@ bool keyBefore(const Dictionary::Entry& entry, const std::string& key) { return 
 
 Dictionary::~Dictionary() { removeAllObjects(); }
 
-std::vector<Dictionary::Entry>::iterator Dictionary::lowerBound(const std::string& key) {
+Dictionary::Entries::iterator Dictionary::lowerBound(const std::string& key) {
     return std::lower_bound(items_.begin(), items_.end(), key, keyBefore);
 }
 
-std::vector<Dictionary::Entry>::const_iterator Dictionary::find(const std::string& key) const {
+Dictionary::Entries::const_iterator Dictionary::find(const std::string& key) const {
     auto it = std::lower_bound(items_.begin(), items_.end(), key, keyBefore);
     return it != items_.end() && it->first == key ? it : items_.end();
 }
@@ -42,6 +43,13 @@ void Dictionary::setObject(Ref* object, const std::string& key) {
     items_.emplace(it, key, object);
 }
 
+void Dictionary::appendInKeyOrder(Ref* object, const std::string& key) {
+    assert(object && "appendInKeyOrder of a null object");
+    assert((items_.empty() || items_.back().first < key) && "appendInKeyOrder out of key order");
+    object->retain();
+    items_.emplace_back(key, object);
+}
+
 Ref* Dictionary::objectForKey(const std::string& key) const {
     auto it = find(key);
     return it == items_.end() ? nullptr : it->second;
@@ -62,7 +70,7 @@ void Dictionary::removeObjectForKey(const std::string& key) {
 }
 
 void Dictionary::removeAllObjects() {
-    std::vector<Entry> old;
+    Entries old;
     old.swap(items_);
     for (auto& entry : old) entry.second->release();
 }

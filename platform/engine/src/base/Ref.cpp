@@ -65,8 +65,9 @@ struct alignas(16) Block {
 };
 
 constexpr std::size_t kBlockSize = 64 * 1024;
-// Larger objects are allocated alone even inside a scope.
-constexpr std::size_t kMaxPlacedSize = 256;
+// Larger objects are allocated alone even inside a scope. A record's entries (a dozen or so)
+// still fit.
+constexpr std::size_t kMaxPlacedSize = 512;
 
 thread_local int tScopeDepth = 0;
 thread_local Block* tFilling = nullptr;
@@ -139,7 +140,9 @@ RefArena::Scope::~Scope() {
     tFilling = nullptr;
 }
 
-void* Ref::operator new(std::size_t size) {
+void* RefArena::allocate(std::size_t size) {
+    // Keeps the header's addition from overflowing.
+    if (size > static_cast<std::size_t>(-1) / 2) throw std::bad_alloc();
     const std::size_t total = placedSize(size);
     if (tScopeDepth > 0 && total <= kMaxPlacedSize) return placeInScope(total) + 1;
     void* memory = std::malloc(total);
@@ -149,22 +152,26 @@ void* Ref::operator new(std::size_t size) {
     return placement + 1;
 }
 
-void Ref::operator delete(void* object, std::size_t size) {
-    if (!object) return;
-    Placement* placement = static_cast<Placement*>(object) - 1;
+void RefArena::deallocate(void* memory, std::size_t size) {
+    if (!memory) return;
+    Placement* placement = static_cast<Placement*>(memory) - 1;
     Block* block = placement->block;
     if (!block) {
         std::free(placement);
         return;
     }
 #ifdef ENGINE_ARENA_POISONS
-    // A use after free of a placed object is caught like one of an object allocated alone.
+    // A use after free of placed memory is caught like one of memory allocated alone.
     ASAN_POISON_MEMORY_REGION(placement, placedSize(size));
 #else
     (void)size;
 #endif
     if (--block->live == 0 && !block->filling) freeBlock(block);
 }
+
+void* Ref::operator new(std::size_t size) { return RefArena::allocate(size); }
+
+void Ref::operator delete(void* object, std::size_t size) { RefArena::deallocate(object, size); }
 
 void Ref::retain() {
     assert(refs_ > 0 && "retain of a released object");

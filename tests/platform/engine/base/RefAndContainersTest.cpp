@@ -107,6 +107,18 @@ TEST(ContainerTest, DictionaryReplacesAndReleasesOldValues) {
     AutoreleasePool::shared().drain();
 }
 
+TEST(ContainerTest, DictionaryAppendedInKeyOrderReadsAsSetOne) {
+    Dictionary* appended = Dictionary::create();
+    for (const char* key : {"a", "ab", "b"}) appended->appendInKeyOrder(String::create(key), key);
+    EXPECT_EQ(appended->allKeys(), (std::vector<std::string>{"a", "ab", "b"}));
+    EXPECT_EQ(appended->valueForKey("ab"), "ab");
+    appended->setObject(String::create("0"), "aa");
+    appended->setObject(String::create("c"), "b");
+    EXPECT_EQ(appended->allKeys(), (std::vector<std::string>{"a", "aa", "ab", "b"}));
+    EXPECT_EQ(appended->valueForKey("b"), "c");
+    AutoreleasePool::shared().drain();
+}
+
 TEST(ContainerTest, StringNumbersAndFormat) {
     struct Case {
         const char* text;

@@ -76,3 +76,28 @@ TEST(RefArena, ObjectsMadeOutsideAScopeAndAfterItAreOrdinary) {
     AutoreleasePool::shared().drain();
     EXPECT_EQ(Ref::liveCount(), before);
 }
+
+// Storage from the allocator may be made in a scope and grown or freed outside it, and the
+// other way round.
+TEST(RefArena, AllocatorStorageOutlivesItsScopeAndGrowsAnywhere) {
+    std::vector<std::string, RefArenaAllocator<std::string>> made;
+    {
+        RefArena::Scope placed;
+        made.reserve(4);
+        for (int i = 0; i < 4; ++i) made.push_back("placed text " + std::to_string(i) + " beyond the short room");
+    }
+    for (int i = 4; i < 100; ++i) made.push_back("text " + std::to_string(i));
+    EXPECT_EQ(made[3], "placed text 3 beyond the short room");
+    EXPECT_EQ(made[99], "text 99");
+
+    std::vector<int, RefArenaAllocator<int>> outside(8, 7);
+    {
+        RefArena::Scope placed;
+        outside.resize(64, 9);
+        std::vector<int, RefArenaAllocator<int>> large(100000, 1);  // too large to be placed
+        EXPECT_EQ(large.back(), 1);
+    }
+    EXPECT_EQ(outside[7], 7);
+    EXPECT_EQ(outside[63], 9);
+    EXPECT_THROW(RefArenaAllocator<int>().allocate(static_cast<std::size_t>(-1) / 2), std::bad_alloc);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefArena.h"
 
 namespace engine {
 
@@ -22,6 +23,10 @@ public:
     void reserve(std::size_t entries) { items_.reserve(entries); }
     // Replaces (and releases) any object already stored under key; a null object removes the key.
     void setObject(Ref* object, const std::string& key);
+    // Adds an entry whose key sorts after every key held, as a reader filling a record in
+    // key order does, without the search setObject makes. The order is the caller's promise
+    // (checked in debug builds); the object must not be null.
+    void appendInKeyOrder(Ref* object, const std::string& key);
     Ref* objectForKey(const std::string& key) const;
     template <class T>
     T* objectForKeyAs(const std::string& key) const {
@@ -34,16 +39,18 @@ public:
     std::vector<std::string> allKeys() const;
 
     using Entry = std::pair<std::string, Ref*>;
-    std::vector<Entry>::const_iterator begin() const { return items_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return items_.end(); }
+    // A reader's records keep their entries beside them (see RefArena.h).
+    using Entries = std::vector<Entry, RefArenaAllocator<Entry>>;
+    Entries::const_iterator begin() const { return items_.begin(); }
+    Entries::const_iterator end() const { return items_.end(); }
 
     bool init() { return true; }
 
 private:
-    std::vector<Entry>::iterator lowerBound(const std::string& key);
-    std::vector<Entry>::const_iterator find(const std::string& key) const;
+    Entries::iterator lowerBound(const std::string& key);
+    Entries::const_iterator find(const std::string& key) const;
 
-    std::vector<Entry> items_;
+    Entries items_;
 };
 
 }  // namespace engine

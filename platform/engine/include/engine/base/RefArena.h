@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
+
 namespace engine {
 
 // While a Scope is open on a thread, the small Ref objects made on it are placed one after
@@ -20,6 +23,37 @@ public:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
     };
+
+    // Memory placed as a Ref object is: for the storage the containers made in a scope hold,
+    // which then lies beside their objects. Freed by deallocate, with the same size, on the
+    // thread that allocated it; throws std::bad_alloc when no memory is left.
+    static void* allocate(std::size_t size);
+    static void deallocate(void* memory, std::size_t size);
+};
+
+// A standard allocator over RefArena, for the containers' own storage.
+template <class T>
+struct RefArenaAllocator {
+    using value_type = T;
+
+    RefArenaAllocator() = default;
+    template <class U>
+    RefArenaAllocator(const RefArenaAllocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        if (count > static_cast<std::size_t>(-1) / 2 / sizeof(T)) throw std::bad_alloc();
+        return static_cast<T*>(RefArena::allocate(count * sizeof(T)));
+    }
+    void deallocate(T* memory, std::size_t count) { RefArena::deallocate(memory, count * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const RefArenaAllocator<U>&) const {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const RefArenaAllocator<U>&) const {
+        return false;
+    }
 };
 
 }  // namespace engine

@@ -1,12 +1,13 @@
-// The friends' ranking of 5,000 friends: building the table from an answer already read
-// (goal: within one frame, 16.7 ms), and one pass of the main loop while the list scrolls
-// with every row built (goal: under 1 ms). Pictures come from the picture cache, as they do
+// The friends' ranking: the whole screen of 100 friends, from its create() through the
+// list's answer to its first frame drawn (goal: within one frame, 16.7 ms); with 5,000
+// friends, building the table from an answer already read (goal: within one frame), and
+// one pass of the main loop while the list scrolls with every row built (goal: under 1 ms). Pictures come from the picture cache, as they do
 // once the ranking was seen. Run with --benchmark_repetitions=10 on a busy machine.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "BenchEngine.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -18,9 +19,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/View.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/KeyValueStore.h"
 #include "social/GetFriendLayer.h"
 
 namespace {
@@ -36,20 +34,20 @@ std::string pictureURL(int index) {
 }
 
 // The records as the reader hands them over, by score, highest first.
-Array* friendRecords() {
+Array* friendRecords(int count = kFriends) {
     static const char* const kNames[] = {"Aiko Tanaka", "Ben Carter", "Chloé Martin",
                                          "\xEB\xB0\x95\xEC\xA7\x80\xEB\xAF\xBC",
                                          "\xE5\xB1\xB1\xE7\x94\xB0 \xE5\xA4\xAA\xE9\x83\x8E"};
     Array* records = Array::create();
-    records->reserve(kFriends);
-    for (int i = 0; i < kFriends; ++i) {
+    records->reserve(count);
+    for (int i = 0; i < count; ++i) {
         Dictionary* record = Dictionary::create();
         record->setObject(String::create(std::to_string(20001 + i)), "id");
         record->setObject(String::create(std::to_string(100000000000001LL + i)), "fbid");
         record->setObject(String::create(kNames[i % 5]), "name");
         record->setObject(String::create(pictureURL(i)), "image");
-        record->setObject(Integer::create(kFriends * 20 - i * 20), "score");
-        record->setObject(Integer::create(kFriends * 25 - i * 20), "highscore");
+        record->setObject(Integer::create(count * 20 - i * 20), "score");
+        record->setObject(Integer::create(count * 25 - i * 20), "highscore");
         record->setObject(Integer::create(1 + i % 60), "level");
         record->setObject(Integer::create(i + 1), "rank");
         record->setObject(Integer::create(i % 2), "msgstatus");
@@ -61,20 +59,10 @@ Array* friendRecords() {
 // A clean engine with the app's assets, a profile with both lists cached (so the screen
 // asks for nothing) and the pictures in the cache; the ranking shown with a small list.
 GetFriendLayer* showRanking() {
+    // The ranking stores the player's place.
+    bench_support::setUpEngineWithAssets("rankings-bench-store.json");
     Director* director = Director::getInstance();
-    director->reset();
-    View* view = View::create();
-    view->setFrameSize(640, 960);
-    view->setDesignResolutionSize(640, 960);
-    director->setView(view);
-    FileUtils::getInstance()->addSearchPath(std::string(PROJECT_SOURCE_DIR) + "/assets", true);
-    // The ranking stores the player's place; the store goes to a file of its own.
-    static const std::string store = (std::filesystem::temp_directory_path() / "rankings-bench-store.json").string();
-    KeyValueStore::getInstance()->setFilePath(store);
-    UserInfo::resetForTesting();
     UserInfo* profile = UserInfo::sharedInfo();
-    profile->setUserID("10001");
-    profile->setLife(5);
     profile->initMessageBoxArray();
     profile->initFriendListArray();
     for (int i = 0; i < kPictures; ++i) {
@@ -107,6 +95,26 @@ void BM_BuildFriendRanking5000(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 BENCHMARK(BM_BuildFriendRanking5000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_BuildFriendRankingScreen100(benchmark::State& state) {
+    showRanking()->removeFromParentAndCleanup(true);
+    RefPtr<Array> records = friendRecords(100);
+    RefPtr<Array> messages = Array::create();
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        GetFriendLayer* ranking = GetFriendLayer::create(false, false);
+        director->getRunningScene()->addChild(ranking);
+        ranking->jsonManagerDidParseGetFriendListWithArray(records.get(), Dictionary::create(), messages.get(),
+                                                           nullptr, nullptr);
+        director->mainLoop(0);
+        state.PauseTiming();
+        ranking->removeFromParentAndCleanup(true);
+        AutoreleasePool::shared().drain();
+        state.ResumeTiming();
+    }
+    Director::getInstance()->reset();
+}
+BENCHMARK(BM_BuildFriendRankingScreen100)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_MainLoopPassWhileTheRankingScrolls(benchmark::State& state) {
     GetFriendLayer* ranking = showRanking();

@@ -9,19 +9,24 @@
 
 namespace testing_support {
 
+// Ends whatever the engine ran and gives it a fresh view with a 640 x 960 design
+// resolution, as every driven test starts.
+inline void resetEngineAtDesignSize() {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::View* view = engine::View::create();
+    view->setFrameSize(640, 960);
+    view->setDesignResolutionSize(640, 960);
+    director->setView(view);
+}
+
 // A clean engine with a 640 x 960 design resolution for every test, torn down afterwards
 // so no callback or object leaks into the next test.
 class EngineFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60;
 
-    void SetUp() override {
-        director()->reset();
-        engine::View* view = engine::View::create();
-        view->setFrameSize(640, 960);
-        view->setDesignResolutionSize(640, 960);
-        director()->setView(view);
-    }
+    void SetUp() override { resetEngineAtDesignSize(); }
 
     void TearDown() override { director()->reset(); }
 

@@ -13,8 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/input/KeypadDispatcher.h"
-#include "engine/scene/View.h"
 #include "support/TouchDriver.h"
+#include "support/EngineFixture.h"
 
 using testing_support::TouchDriver;
 
@@ -31,16 +31,11 @@ class BackKeyJavaTest : public testing_support::JavaVmTest {
 protected:
     void SetUp() override {
         JavaVmTest::SetUp();
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        engine::View* view = engine::View::create();
-        view->setFrameSize(640, 960);
-        view->setDesignResolutionSize(640, 960);
-        director->setView(view);
+        testing_support::resetEngineAtDesignSize();
         environment_.setUp();
         UserInfo::sharedInfo();  // its start-up reads the app version from the Java side
         screen_ = uikit_testing::addScreenToRunningScene();
-        director->getKeypadDispatcher()->addDelegate(KeyPadDelegate::create());
+        engine::Director::getInstance()->getKeypadDispatcher()->addDelegate(KeyPadDelegate::create());
     }
 
     void TearDown() override {

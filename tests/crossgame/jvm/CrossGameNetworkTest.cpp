@@ -19,9 +19,9 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/pictures/Texture2D.h"
 #include "engine/input/TouchDispatcher.h"
-#include "engine/scene/View.h"
 #include "engine/jni/JniStrings.h"
 #include "support/TouchDriver.h"
+#include "support/EngineFixture.h"
 
 using crossgame_testing::CrossGameServer;
 using crossgame_testing::LoggedRequest;
@@ -38,12 +38,7 @@ class CrossGameNetworkTest : public testing_support::JavaVmTest {
 protected:
     void SetUp() override {
         JavaVmTest::SetUp();
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        engine::View* view = engine::View::create();
-        view->setFrameSize(640, 960);
-        view->setDesignResolutionSize(640, 960);
-        director->setView(view);
+        testing_support::resetEngineAtDesignSize();
         savedSearchPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
         engine::FileUtils::getInstance()->setSearchPaths({std::string(PROJECT_SOURCE_DIR) + "/assets/"});
         std::string why;

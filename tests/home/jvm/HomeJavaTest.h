@@ -20,10 +20,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/View.h"
 #include "engine/storage/KeyValueStore.h"
 #include "server/JSONManager.h"
 #include "support/TouchDriver.h"
+#include "support/EngineFixture.h"
 
 namespace home_testing {
 
@@ -61,11 +61,7 @@ protected:
         static bool bound = false;
         if (!bound) bindBridgeNatives();
         bound = true;
-        director()->reset();
-        View* view = View::create();
-        view->setFrameSize(640, 960);
-        view->setDesignResolutionSize(640, 960);
-        director()->setView(view);
+        testing_support::resetEngineAtDesignSize();
         environment_.setUp();
         HttpClient::getInstance()->setCABundlePath(server_->caBundlePath());
         JSONManager::setBaseURLForTesting(server_->baseURL());

@@ -18,11 +18,11 @@
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/View.h"
 #include "engine/storage/KeyValueStore.h"
 #include "server/JSONManager.h"
 #include "social/GetFriendLayer.h"
 #include "social/RankingRules.h"
+#include "support/EngineFixture.h"
 
 using namespace engine;
 
@@ -37,12 +37,7 @@ class RankingPostsJavaTest : public testing_support::JavaVmTest {
 protected:
     void SetUp() override {
         JavaVmTest::SetUp();
-        Director* director = Director::getInstance();
-        director->reset();
-        View* view = View::create();
-        view->setFrameSize(640, 960);
-        view->setDesignResolutionSize(640, 960);
-        director->setView(view);
+        testing_support::resetEngineAtDesignSize();
         environment_.setUp();
         // Nothing listens there: the gift requests go nowhere, and the links show the address.
         JSONManager::setBaseURLForTesting(kBaseURL);

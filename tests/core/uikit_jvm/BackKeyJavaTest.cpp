@@ -13,8 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/input/KeypadDispatcher.h"
-#include "support/TouchDriver.h"
 #include "support/EngineFixture.h"
+#include "support/TouchDriver.h"
 
 using testing_support::TouchDriver;
 

@@ -20,8 +20,8 @@
 #include "engine/pictures/Texture2D.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/jni/JniStrings.h"
-#include "support/TouchDriver.h"
 #include "support/EngineFixture.h"
+#include "support/TouchDriver.h"
 
 using crossgame_testing::CrossGameServer;
 using crossgame_testing::LoggedRequest;

@@ -9,7 +9,7 @@
 
 #include "BuildSettings.h"
 #include "JavaVmFixture.h"
-#include "StandInServer.h"
+#include "StandInServerSession.h"
 #include "com_qv_AndroidBridge_AndroidBridge.h"
 #include "core/PlatformCallbacks.h"
 #include "core/UiKitFixture.h"
@@ -22,8 +22,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "server/JSONManager.h"
-#include "support/TouchDriver.h"
 #include "support/EngineFixture.h"
+#include "support/TouchDriver.h"
 
 namespace home_testing {
 
@@ -40,31 +40,27 @@ using testing_support::TouchDriver;
 // HTTPS, one frame of 1/60 s at a time.
 class HomeJavaTest : public testing_support::JavaVmTest {
 protected:
+    using Session = server_testing::StandInServerSession;
     static constexpr const char* kBridge = "com/qv/AndroidBridge/AndroidBridge";
     static constexpr const char* kDevice = "org/gameengine/standin/Device";
     static constexpr float kFrame = 1.0f / 60;
 
-    static void SetUpTestSuite() {
-        if (server_) return;
-        server_ = new StandInServer;
-        started_ = server_->start(build_settings::kGameServerApiUser, build_settings::kGameServerApiPassword);
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
+    // The server only: the form's common values stay the Java side's own, not the fixed ones
+    // the session's connect() sets.
+    static void SetUpTestSuite() { Session::start(); }
+    static void TearDownTestSuite() { Session::stop(); }
 
     void SetUp() override {
         JavaVmTest::SetUp();
-        ASSERT_TRUE(started_) << server_->errorText();
-        ASSERT_TRUE(server_->reset());
+        ASSERT_TRUE(Session::isStarted()) << Session::errorText();
+        ASSERT_TRUE(server().reset());
         static bool bound = false;
         if (!bound) bindBridgeNatives();
         bound = true;
         testing_support::resetEngineAtDesignSize();
         environment_.setUp();
-        HttpClient::getInstance()->setCABundlePath(server_->caBundlePath());
-        JSONManager::setBaseURLForTesting(server_->baseURL());
+        HttpClient::getInstance()->setCABundlePath(server().caBundlePath());
+        JSONManager::setBaseURLForTesting(server().baseURL());
     }
 
     void TearDown() override {
@@ -78,7 +74,7 @@ protected:
     static Director* director() { return Director::getInstance(); }
     static KeyValueStore* store() { return KeyValueStore::getInstance(); }
     static UserInfo* profile() { return UserInfo::sharedInfo(); }
-    static StandInServer& server() { return *server_; }
+    static StandInServer& server() { return Session::server(); }
 
     // One frame: the Java side's queued results first, as the host delivers them.
     void frame() {
@@ -142,8 +138,6 @@ protected:
     }
 
     uikit_testing::UiKitEnvironment environment_;
-    static inline StandInServer* server_ = nullptr;
-    static inline bool started_ = false;
 
     // The Java bridge class's natives, bound to this process's own (the library's) functions.
     void bindBridgeNatives() {

@@ -536,16 +536,92 @@ class FaultTest(ServerTestCase):
         status, body = outcome.get(timeout=REQUEST_SECONDS)
         self.assertEqual((status, json.loads(body)["status"]), (200, 1))
 
+    def test_timeout_not_applied_holds_then_closes_and_changes_nothing(self):
+        user_id = self.user(self.login())
+        pairs = [("device", "android"), ("userId", user_id), ("heart", "8"), ("gem", "15"), ("lang", "en")]
+        self.server.control("fault", path="/buyHeart", kind="timeout", seconds=0.2, apply=False)
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError, ssl.SSLError)):
+            self.server.post_form("/buyHeart", pairs)
+        self.assertEqual(self.server.control("state", userId=user_id)["player"]["heart"], 5)
+
     def test_bad_control_requests_are_refused(self):
         cases = [b"[1]", b"not json", b'{"op": "nothing"}', b'{"op": "fault", "path": "/x", "kind": "melt"}',
                  b'{"op": "fault", "kind": "drop"}', b'{"op": "set_player", "userId": "none"}',
                  b'{"op": "make_friends", "userId": "none", "friendId": "20001"}',
-                 b'{"op": "make_friends", "userId": "20001", "friendId": "20001"}']
+                 b'{"op": "make_friends", "userId": "20001", "friendId": "20001"}',
+                 b'{"op": "chaos", "share": 1.5}', b'{"op": "chaos", "share": 0.1, "kinds": ["raw"]}',
+                 b'{"op": "chaos", "share": 0.1, "kinds": []}', b'{"op": "chaos", "share": 0.1, "paths": "/x"}']
         for body in cases:
             with self.subTest(body=body):
                 status, answer = self.server.request("POST", "/__control", body)
                 self.assertEqual(status, 400)
                 self.assertFalse(json.loads(answer)["ok"])
+
+
+class ChaosTest(ServerTestCase):
+    PATH = "/getMessage"
+
+    def outcomes(self, user_id, count):
+        """What each of `count` requests got: the fault kind the log recorded, or None."""
+        since = self.server.control("log")["requests"]
+        since = since[-1]["seq"] if since else 0
+        for _ in range(count):
+            try:
+                self.server.post_form(self.PATH, [("device", "android"), ("userId", user_id), ("lang", "en")])
+            except (http.client.HTTPException, ConnectionError, ssl.SSLError):
+                pass
+        return [entry["fault"] for entry in self.server.control("log", path=self.PATH, since=since)["requests"]]
+
+    def test_same_seed_same_faults_and_counts_read_back(self):
+        user_id = self.user(self.login())
+        kinds = ["status", "drop", "notjson", "wrongshape", "code"]
+        runs = []
+        for _ in range(2):
+            self.server.control("chaos", seed=7, share=0.5, kinds=kinds)
+            runs.append(self.outcomes(user_id, 40))
+            counts = self.server.control("chaos")["chaos"]
+            self.assertEqual(counts["requests"], 40)
+            self.assertEqual(counts["counts"], {kind: runs[-1].count(kind) for kind in kinds})
+        self.assertEqual(runs[0], runs[1])
+        self.assertTrue(10 < sum(kind is not None for kind in runs[0]) < 30, runs[0])
+        self.server.control("chaos", seed=8, share=0.5, kinds=kinds)
+        self.assertNotEqual(self.outcomes(user_id, 40), runs[0])
+
+    def test_only_chosen_paths_and_scripted_faults_first(self):
+        user_id = self.user(self.login())
+        self.server.control("chaos", seed=1, share=1, kinds=["status"], paths=["/getMessage"])
+        self.server.control("fault", path=self.PATH, kind="code")
+        self.assertEqual(self.outcomes(user_id, 2), ["code", "status"])
+        self.assertEqual(self.server.request("GET", "/pictures/small.png")[0], 200)
+        self.assertEqual(self.call("/getPurchaseItemList", user_id)["status"], 1)
+        self.server.control("chaos", seed=1, share=1, kinds=["status"])
+        self.assertEqual(self.server.request("GET", "/pictures/small.png")[0], 200)
+        self.assertEqual(self.outcomes(user_id, 1), ["status"])
+
+    def test_faulted_requests_never_reach_the_game_unless_applied(self):
+        user_id = self.user(self.login())
+        pairs = [("device", "android"), ("userId", user_id), ("heart", "8"), ("gem", "15"), ("lang", "en")]
+        self.server.control("chaos", seed=3, share=1, kinds=["wrongshape", "timeout"], seconds=0.1,
+                            paths=["/buyHeart"])
+        for _ in range(6):
+            try:
+                status, body = self.server.post_form("/buyHeart", pairs)
+                self.assertIn(json.loads(body), ({}, None))
+            except (http.client.HTTPException, ConnectionError, ssl.SSLError):
+                pass
+        self.assertEqual(self.server.control("state", userId=user_id)["player"]["heart"], 5)
+        self.server.control("chaos", seed=3, share=1, kinds=["code"], apply=True, paths=["/buyHeart"])
+        self.server.post_form("/buyHeart", pairs)
+        self.assertEqual(self.server.control("state", userId=user_id)["player"]["heart"], 8)
+
+    def test_reset_and_clear_faults_stop_it(self):
+        for stop in ("reset", "clear_faults"):
+            with self.subTest(stop=stop):
+                user_id = self.user(self.login())
+                self.server.control("chaos", seed=1, share=1, kinds=["status"])
+                self.server.control(stop)
+                self.assertEqual(self.server.control("chaos")["chaos"]["settings"], None)
+                self.assertEqual(self.outcomes(user_id, 1), [None])
 
 
 class PictureTest(ServerTestCase):

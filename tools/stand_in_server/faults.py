@@ -1,5 +1,6 @@
 """Scripted faults and the log of received requests, both driven by /__control."""
 
+import random
 import threading
 import time
 
@@ -7,6 +8,11 @@ MAX_HOLD_SECONDS = 120.0
 
 FAULT_KINDS = ("status", "timeout", "drop", "notjson", "wrongshape", "short", "code", "raw")
 WRONG_SHAPES = ("array", "status_string", "flip_types", "empty_object", "null")
+# The wrong shapes made from the real answer, so the request takes effect.
+APPLYING_SHAPES = ("array", "status_string", "flip_types")
+# The misbehaviours of a soak: a server error, no answer in time, a dropped
+# connection, a body that is not JSON, a wrong shape, a refusal.
+CHAOS_KINDS = ("status", "timeout", "drop", "notjson", "wrongshape", "code")
 
 # Faults that by default still let the request change the game state first,
 # because a late answer is still the server's real answer.
@@ -117,6 +123,87 @@ class FaultBook:
         with self._lock:
             release = self._release
         release.wait(seconds)
+
+
+class Chaos:
+    """A seeded share of requests answered with faults, for soaks.
+
+    Each request to one of the chosen paths draws from the seeded generator, in
+    arrival order: with probability `share` it gets one of the chosen kinds
+    (uniformly; a wrong shape also draws its variant). Unless `apply` is true a
+    faulted request never reaches the game: a time-out holds the answer, then
+    closes the connection, and only the wrong shapes that need no real answer
+    are drawn. The counts per kind can be read back."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._settings = None
+        self._random = None
+        self._counts = {}
+        self._drawn = 0
+
+    def configure(self, settings):
+        share = settings.get("share", 0)
+        if isinstance(share, bool) or not isinstance(share, (int, float)) or not 0 <= share <= 1:
+            raise FaultError("share must be a number from 0 to 1")
+        seed = _integer(settings, "seed", 1, -(1 << 63), (1 << 63) - 1)
+        kinds = settings.get("kinds", list(CHAOS_KINDS))
+        if (not isinstance(kinds, list) or not kinds
+                or any(kind not in FAULT_KINDS or kind == "raw" for kind in kinds)):
+            raise FaultError("kinds must be a list of: " + ", ".join(k for k in FAULT_KINDS if k != "raw"))
+        paths = settings.get("paths", [])
+        if not isinstance(paths, list) or any(not isinstance(path, str) or not path for path in paths):
+            raise FaultError("paths must be a list of paths (empty: every game path)")
+        apply = settings.get("apply", False)
+        if not isinstance(apply, bool):
+            raise FaultError("apply must be true or false")
+        # Checks the time-out hold and the refusal code the way a scripted fault does.
+        template = {"seconds": settings.get("seconds", 5), "code": settings.get("code", 3)}
+        Fault(dict(template, kind="timeout", path="*"))
+        Fault(dict(template, kind="code", path="*"))
+        with self._lock:
+            self._settings = {"share": float(share), "seed": seed, "kinds": list(kinds), "paths": list(paths),
+                              "apply": apply, "seconds": template["seconds"], "code": template["code"]}
+            self._random = random.Random(seed)
+            self._counts = {kind: 0 for kind in kinds}
+            self._drawn = 0
+            return self._describe()
+
+    def stop(self):
+        with self._lock:
+            self._settings = None
+            self._random = None
+            self._counts = {}
+            self._drawn = 0
+
+    def describe(self):
+        with self._lock:
+            return self._describe()
+
+    def _describe(self):
+        return {"settings": self._settings, "counts": dict(self._counts), "requests": self._drawn}
+
+    def take(self, path, is_game_path):
+        """A fault for this request, or None."""
+        with self._lock:
+            settings = self._settings
+            if settings is None or settings["share"] == 0:
+                return None
+            if not (path in settings["paths"] or "*" in settings["paths"]
+                    or (not settings["paths"] and is_game_path)):
+                return None
+            self._drawn += 1
+            if self._random.random() >= settings["share"]:
+                return None
+            kind = self._random.choice(settings["kinds"])
+            fault = {"kind": kind, "path": path, "apply": settings["apply"], "seconds": settings["seconds"],
+                     "code": settings["code"]}
+            if kind == "wrongshape":
+                shapes = WRONG_SHAPES if settings["apply"] else tuple(
+                    shape for shape in WRONG_SHAPES if shape not in APPLYING_SHAPES)
+                fault["variant"] = self._random.choice(shapes)
+            self._counts[kind] += 1
+            return Fault(fault)
 
 
 class RequestLog:

@@ -48,6 +48,7 @@ class StandInServer(http.server.ThreadingHTTPServer):
         self.state = state
         self.cross_game = cross_game_state or cross_game.CrossGameState("wzrru_slubvuglncn", None)
         self.fault_book = faults.FaultBook()
+        self.chaos = faults.Chaos()
         self.request_log = faults.RequestLog()
         self.verbose = verbose
         self.use_tls = use_tls
@@ -173,6 +174,8 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
             return
 
         fault = self.server.fault_book.take(path)
+        if fault is None:
+            fault = self.server.chaos.take(path, self.server.state.knows(path))
         text = body.decode("utf-8", "replace")
         fields = urllib.parse.parse_qsl(text, keep_blank_values=True)
         self.server.request_log.record(method, path, query, list(self.headers.items()), text,
@@ -220,25 +223,25 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
     def _needs_real_answer(fault):
         # A late answer is the real one, and the wrong shapes that wrap or
         # retype an answer need it too: those requests take effect.
-        if fault.apply or fault.kind == "timeout":
+        if fault.apply:
             return True
-        return fault.kind == "wrongshape" and fault.variant in ("array", "status_string", "flip_types")
+        return fault.kind == "wrongshape" and fault.variant in faults.APPLYING_SHAPES
 
     def _misbehave(self, fault, computed):
         kind = fault.kind
         if kind == "timeout":
             self.server.fault_book.hold(fault.seconds)
+            if computed is None:
+                # The request never reached the game: there is no answer to send late.
+                self._drop()
+                return
             status, content_type, answer = computed
             if isinstance(answer, bytes):
                 self._send(status, answer, content_type)
             else:
                 self._send_json(status, answer)
         elif kind == "drop":
-            self.close_connection = True
-            try:
-                self.connection.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
+            self._drop()
         elif kind == "status":
             self._send(fault.http_status, fault.body.encode("utf-8"), fault.content_type)
         elif kind == "notjson":
@@ -252,6 +255,13 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
         elif kind == "wrongshape":
             answer = computed[2] if computed and isinstance(computed[2], dict) else {}
             self._send_json(200, _wrong_shape(fault.variant, answer))
+
+    def _drop(self):
+        self.close_connection = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
 
     # ----- control --------------------------------------------------------
 
@@ -283,6 +293,7 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
             if seed_messages is not None and not isinstance(seed_messages, bool):
                 raise ValueError("seed_messages must be true or false")
             server.fault_book.clear()
+            server.chaos.stop()
             server.request_log.clear()
             server.cross_game.reset()
             with server.state.lock:
@@ -295,7 +306,12 @@ class GameRequestHandler(http.server.BaseHTTPRequestHandler):
             return {"fault": server.fault_book.add(request).describe()}
         if operation == "clear_faults":
             server.fault_book.clear()
+            server.chaos.stop()
             return {}
+        if operation == "chaos":
+            if len(request) == 1:
+                return {"chaos": server.chaos.describe()}
+            return {"chaos": server.chaos.configure(request)}
         if operation == "faults":
             return {"faults": server.fault_book.pending()}
         if operation == "log":

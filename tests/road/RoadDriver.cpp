@@ -1,0 +1,147 @@
+#include "RoadDriver.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "core/BaseAlertLayer.h"
+#include "engine/input/Menu.h"
+#include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "support/TouchDriver.h"
+
+namespace road {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+// A box pops in before its cross takes a tap; then each try waits this long for it to go.
+constexpr long kBoxFrames = 40;
+constexpr int kBoxTries = 10;
+constexpr float kSettledScale = 0.8f;
+constexpr long kSettleFrames = 90;
+
+// ROAD_TRACE=1 in the environment prints every action and tap.
+bool tracing() {
+    static const bool on = std::getenv("ROAD_TRACE") != nullptr;
+    return on;
+}
+
+bool visibleUpward(const engine::Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+
+engine::Node* findUnder(engine::Node* node, const std::function<bool(engine::Node*)>& test) {
+    if (!node->isVisible()) return nullptr;
+    if (test(node)) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = findUnder(child, test)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Node* RoadDriver::screen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || dynamic_cast<engine::TransitionScene*>(scene) || scene->getChildren().empty()) return nullptr;
+    return scene->getChildren().front();
+}
+
+engine::Node* RoadDriver::find(const std::function<bool(engine::Node*)>& test) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || dynamic_cast<engine::TransitionScene*>(scene)) return nullptr;
+    return findUnder(scene, test);
+}
+
+bool RoadDriver::idle() { return engine::HttpClient::getInstance()->getPendingCount() == 0; }
+
+void RoadDriver::frame() {
+    engine::Director::getInstance()->mainLoop(kFrame);
+    ++frames_;
+    // The answers come over HTTPS in real time: while one is due, let more of it pass.
+    const bool waiting = engine::HttpClient::getInstance()->getPendingCount() != 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 5 : 1));
+}
+
+void RoadDriver::frames(long count) {
+    for (long i = 0; i < count; ++i) frame();
+}
+
+// A button pops in from nothing: until it has its size a tap on its place reaches what
+// lies under it.
+bool RoadDriver::settled(const engine::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible() || node->getScaleX() < kSettledScale || node->getScaleY() < kSettledScale) return false;
+    }
+    return true;
+}
+
+void RoadDriver::tap(const engine::Node* node) {
+    if (!node) return;
+    for (long waited = 0; !settled(node) && waited < kSettleFrames; ++waited) frame();
+    if (tracing()) {
+        const engine::Vec2 at = testing_support::TouchDriver::toFrame(
+            node->convertToWorldSpace(engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
+        std::fprintf(stderr, "road: frame %ld: tap %s tag=%d at (%.0f,%.0f)\n", frames_, node->typeName().c_str(),
+                     node->getTag(), at.x, at.y);
+    }
+    testing_support::TouchDriver::tapCentreOf(node);
+    frame();
+}
+
+bool RoadDriver::closeStrayBox(const Step& step) {
+    auto* box = findAs<BaseAlertLayer>([&](BaseAlertLayer* shown) { return !step.ownsBox || !step.ownsBox(shown); });
+    if (!box) return false;
+    if (box != lastBox_) {
+        lastBox_ = box;
+        triesOnLastBox_ = 0;
+        ++boxesClosed_;
+    }
+    frames(kBoxFrames);
+    engine::Menu* menu = box->getMenu();
+    engine::Node* cross = menu ? menu->getChildByTag(BaseAlertLayer::kTagCloseButton) : nullptr;
+    if (++triesOnLastBox_ > kBoxTries || !cross || !visibleUpward(cross)) {
+        return fail(step.name + ": a box that cannot be closed:\n" + box->dump());
+    }
+    tap(cross);
+    return true;
+}
+
+bool RoadDriver::reach(const Step& step) {
+    long sinceAction = step.patience;
+    for (long spent = 0;; ++spent) {
+        if (step.arrived()) return true;
+        if (!failure_.empty()) return false;
+        if (spent > step.limit || frames_ > frameLimit_) {
+            engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            return fail(step.name + ": no progress after " + std::to_string(spent) + " frames (" + std::to_string(frames_) +
+                        " in all):\n" + (scene ? scene->dump() : std::string("no scene")));
+        }
+        if (closeStrayBox(step)) {
+            sinceAction = step.patience / 2;
+            continue;
+        }
+        if (step.act && sinceAction >= step.patience && idle()) {
+            if (tracing())
+                std::fprintf(stderr, "road: frame %ld: %s (on %s)\n", frames_, step.name.c_str(),
+                             screen() ? screen()->typeName().c_str() : "a transition");
+            step.act();
+            sinceAction = 0;
+            continue;
+        }
+        frame();
+        ++sinceAction;
+    }
+}
+
+bool RoadDriver::fail(const std::string& why) {
+    if (failure_.empty()) failure_ = why;
+    return false;
+}
+
+}  // namespace road

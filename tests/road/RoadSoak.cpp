@@ -1,0 +1,385 @@
+// The player's road played natively against the local stand-in game server while the
+// server answers a seeded share of the game's requests with faults: a server error, no
+// answer until the client's time-out, a dropped connection, a body that is not JSON, a
+// wrong shape, a refusal. One run per process, each with its own server on a free port and
+// its own working folder, so runs can go side by side. A run passes when the road reaches
+// its end in a bounded number of frames with every box closed on the way, and the
+// profile's totals equal the server's at the end; the sanitizers add their own checks
+// (LeakSanitizer at exit).
+//
+//   road_soak --seed N [--share S]      prints one line of figures; exit status 0 on success
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "RoadDriver.h"
+#include "core/BaseAlertLayer.h"
+#include "core/BaseStatusLayer.h"
+#include "core/ConsumableGoodsTag.h"
+#include "core/CustomMenuItemSprite.h"
+#include "core/GameApplication.h"
+#include "core/PlatformCallbacks.h"
+#include "core/UserInfo.h"
+#include "engine/input/Menu.h"
+#include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/pictures/Sprite.h"
+#include "engine/scene/View.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/ContinueLayer.h"
+#include "game/EndGameLayer.h"
+#include "game/GameLayer.h"
+#include "game/TopBar.h"
+#include "game/KeyBoard3.h"
+#include "game/LevelUpLayer.h"
+#include "game/LoadingLayer.h"
+#include "home/LoginBonusLayer.h"
+#include "home/MainLayer.h"
+#include "server/StandInServerSession.h"
+#include "shop/BuyItemLayer.h"
+#include "social/GetFriendLayer.h"
+
+namespace {
+
+using road::RoadDriver;
+using Session = server_testing::StandInServerSession;
+
+// A held answer costs the client's time-out, so keep it short; the server holds longer.
+constexpr double kClientTimeoutSeconds = 2;
+constexpr double kServerHoldSeconds = 4;
+constexpr double kDefaultShare = 0.15;
+constexpr long kRoadFrameLimit = 60L * 60 * 12;
+constexpr const char* kFaultKinds[] = {"status", "timeout", "drop", "notjson", "wrongshape", "code"};
+// The item the road buys and plays with: the special start, the list's top row (the
+// rows below the list's window take no tap until scrolled to).
+constexpr int kItemId = 4;
+constexpr int kItemRow = 0;
+constexpr ConsumableGoodsTag kItemTag = kConsumableGoodsStartSpecials;
+constexpr int kKeyPresses = 8;
+constexpr long kResultsFrames = 150;
+
+UserInfo* profile() { return UserInfo::sharedInfo(); }
+
+engine::Node* statusButton(BaseStatusLayer* screen, int tag) {
+    engine::Node* menu = screen ? screen->getChildByTag(BaseStatusLayer::kTagButtonMenu) : nullptr;
+    return menu ? menu->getChildByTag(tag) : nullptr;
+}
+
+engine::Node* boxButton(BaseAlertLayer* box, int tag) {
+    engine::Menu* menu = box ? box->getMenu() : nullptr;
+    return menu ? menu->getChildByTag(tag) : nullptr;
+}
+
+bool itemListShown(BuyItemLayer* screen) {
+    return screen && screen->getTableArray() && screen->getTableArray()->count() > static_cast<std::size_t>(kItemRow);
+}
+
+class Road {
+public:
+    explicit Road(RoadDriver& driver) : driver_(driver) {}
+
+    bool play() {
+        return landing() && login() && dailyBonus() && itemSelection() && game() && endOfGame();
+    }
+
+private:
+    bool landing() {
+        return driver_.reach({"company logo to the landing screen",
+                              [] { return RoadDriver::screenAs<MainLayer>() != nullptr; }, nullptr, 120, 60L * 20})
+               // The stored session is opened a second after the landing screen came up:
+               // there is none, and the device reports the failure.
+               && driver_.reach({"the login buttons", [] { return guestButton() != nullptr; },
+                                 [] { PlatformCallbacks::facebookDidLoginFailed(); }, 90, 60L * 20});
+    }
+
+    static engine::Node* guestButton() {
+        auto* landing = RoadDriver::screenAs<MainLayer>();
+        auto* menu = landing ? dynamic_cast<engine::Menu*>(landing->getChildByTag(MainLayer::kTagMenu)) : nullptr;
+        engine::Node* button = menu && menu->isEnabled() ? menu->getChildByTag(MainLayer::kTagGuestButton) : nullptr;
+        return button && button->isVisible() ? button : nullptr;
+    }
+
+    static BaseAlertLayer* guestChoiceBox() {
+        auto* landing = RoadDriver::screenAs<MainLayer>();
+        return landing ? dynamic_cast<BaseAlertLayer*>(landing->getChildByTag(MainLayer::kTagGuestChoiceBox)) : nullptr;
+    }
+
+    // GUEST asks first; NOT NOW plays as a guest and logs in with the game server.
+    bool login() {
+        RoadDriver::Step step{"guest login",
+                              [] {
+                                  return RoadDriver::findAs<LoginBonusLayer>() ||
+                                         RoadDriver::screenAs<GetFriendLayer>();
+                              },
+                              [this] {
+                                  if (BaseAlertLayer* box = guestChoiceBox()) {
+                                      driver_.tap(boxButton(box, MainLayer::kTagFirstChoice));
+                                  } else if (engine::Node* guest = guestButton()) {
+                                      driver_.tap(guest);
+                                  } else {
+                                      PlatformCallbacks::facebookDidLoginFailed();
+                                  }
+                              },
+                              90};
+        step.ownsBox = [](BaseAlertLayer* box) { return box == guestChoiceBox(); };
+        return driver_.reach(step);
+    }
+
+    // GET REWARD shows the day's reward, NEXT closes the popup.
+    bool dailyBonus() {
+        return driver_.reach({"daily bonus to the friends' ranking",
+                              [] {
+                                  return RoadDriver::screenAs<GetFriendLayer>() &&
+                                         !RoadDriver::findAs<LoginBonusLayer>();
+                              },
+                              [this] {
+                                  if (auto* bonus = RoadDriver::findAs<LoginBonusLayer>())
+                                      driver_.tap(bonus->getConfirmItem());
+                              },
+                              60});
+    }
+
+    // The item list comes from the server: when it failed, back to the ranking and NEXT
+    // again asks for it anew.
+    void towardItemList() {
+        if (auto* ranking = RoadDriver::screenAs<GetFriendLayer>()) {
+            driver_.tap(statusButton(ranking, BaseStatusLayer::kTagPlayButton));
+        } else if (auto* shop = RoadDriver::screenAs<BuyItemLayer>(); shop && !itemListShown(shop)) {
+            driver_.tap(shop->getBackButton());
+        }
+    }
+
+    bool itemSelection() {
+        auto* const listed = +[] { return itemListShown(RoadDriver::screenAs<BuyItemLayer>()); };
+        return driver_.reach({"ranking to the item selection", listed, [this] { towardItemList(); }, 120}) &&
+               driver_.reach({"buy an item", [] { return profile()->getItemCount(kItemTag) > 0; },
+                              [this] {
+                                  auto* shop = RoadDriver::screenAs<BuyItemLayer>();
+                                  if (!itemListShown(shop)) return towardItemList();
+                                  for (engine::Node* row : shop->getRowMenu()->getChildren()) {
+                                      if (row->getTag() == kItemRow && dynamic_cast<CustomMenuItemSprite*>(row))
+                                          return driver_.tap(row);
+                                  }
+                              }}) &&
+               driver_.reach({"choose the item", [] { return profile()->getItemEnable()[kItemTag]; },
+                              [this] {
+                                  if (auto* shop = RoadDriver::screenAs<BuyItemLayer>())
+                                      driver_.tap(shop->getUseButton(kItemId));
+                              }}) &&
+               driver_.reach({"PLAY", [] { return RoadDriver::screenAs<LoadingLayer>() || RoadDriver::screenAs<GameLayer>(); },
+                              [this] {
+                                  if (auto* shop = RoadDriver::screenAs<BuyItemLayer>()) driver_.tap(shop->getPlayButton());
+                              }});
+    }
+
+    // A few key presses once the start show is over, then the clock runs out, the final
+    // bonus fires and the continue offer's ten seconds pass.
+    bool game() {
+        int pressed = 0;
+        auto started = [] {
+            auto* game = RoadDriver::screenAs<GameLayer>();
+            return game && game->getTopBar() && game->getTopBar()->getRemainTime() < game->getTopBar()->getTotalTime() - 1;
+        };
+        return driver_.reach({"loading to the game", started, nullptr, 120, 60L * 30}) &&
+               driver_.reach({"key presses", [&] { return pressed >= kKeyPresses; },
+                              [&] {
+                                  auto* game = RoadDriver::screenAs<GameLayer>();
+                                  engine::Node* keys = game && game->getKeyboard()
+                                                           ? game->getKeyboard()->getChildByTag(KeyBoard3::kKeyMenuTag)
+                                                           : nullptr;
+                                  if (!keys || keys->getChildren().size() < KeyBoard3::kKeyCount) return;
+                                  driver_.tap(keys->getChildren()[static_cast<std::size_t>(pressed % KeyBoard3::kKeyCount)]);
+                                  ++pressed;
+                              },
+                              12}) &&
+               driver_.reach({"time-up to the continue offer",
+                              [] {
+                                  return RoadDriver::findAs<ContinueLayer>(RoadDriver::settled) ||
+                                         RoadDriver::screenAs<EndGameLayer>();
+                              },
+                              nullptr, 120, 60L * 120}) &&
+               driver_.reach({"the continue offer passes", [] { return RoadDriver::screenAs<EndGameLayer>() != nullptr; },
+                              nullptr, 120, 60L * 30});
+    }
+
+    // The upload is answered (a failure box is closed, and closing it sends again), the
+    // level-up board shows after a level gained, and NEXT leads back to the ranking.
+    bool endOfGame() {
+        return driver_.reach({"the end-of-game screen's upload",
+                              [] { return RoadDriver::screenAs<EndGameLayer>() && RoadDriver::idle(); }, nullptr, 120,
+                              60L * 60}) &&
+               // The results count up, and the level-up board comes a second later.
+               (driver_.frames(kResultsFrames), true) &&
+               driver_.reach({"NEXT to the friends' ranking", [] { return RoadDriver::screenAs<GetFriendLayer>() != nullptr; },
+                              [this] {
+                                  if (auto* board = RoadDriver::findAs<LevelUpLayer>()) {
+                                      engine::Node* close =
+                                          board->getBoard() ? board->getBoard()->getChildByTag(LevelUpLayer::kCloseMenuTag) : nullptr;
+                                      if (close && !close->getChildren().empty()) driver_.tap(close->getChildren().front());
+                                  } else if (auto* end = RoadDriver::screenAs<EndGameLayer>()) {
+                                      driver_.tap(statusButton(end, BaseStatusLayer::kTagPlayButton));
+                                  }
+                              }});
+    }
+
+    RoadDriver& driver_;
+};
+
+// --- the totals ---
+
+long member(const rapidjson::Value& object, const char* name) {
+    auto found = object.FindMember(name);
+    return found != object.MemberEnd() && found->value.IsInt64() ? static_cast<long>(found->value.GetInt64()) : -1;
+}
+
+// Every total of the profile that differs from the server's, as text; empty when none.
+std::string totalsMismatch() {
+    UserInfo* device = profile();
+    rapidjson::Document state =
+        Session::server().control(std::string(R"({"op":"state","userId":")") + device->getUserID() + "\"}");
+    auto player = state.FindMember("player");
+    if (player == state.MemberEnd() || !player->value.IsObject()) return "no player on the server";
+    const rapidjson::Value& server = player->value;
+    std::string differences;
+    auto compare = [&](const char* what, long onDevice, long onServer) {
+        if (onDevice != onServer)
+            differences += std::string(what) + ": device " + std::to_string(onDevice) + ", server " +
+                           std::to_string(onServer) + "\n";
+    };
+    // The hearts the device's timer added are the device's own until its next upload.
+    compare("hearts", device->getLife() - device->getExtraTimeLife(), member(server, "heart"));
+    compare("coins", device->getCredit(), member(server, "gold"));
+    compare("gems", device->getDiamond(), member(server, "gem"));
+    compare("experience", device->getExp(), member(server, "exp"));
+    compare("level", device->getLevel(), member(server, "level"));
+    auto items = server.FindMember("items");
+    for (int id = 1; id <= kConsumableGoodsCount; ++id) {
+        long onServer = 0;
+        if (items != server.MemberEnd() && items->value.IsObject()) {
+            long stored = member(items->value, std::to_string(id).c_str());
+            onServer = stored < 0 ? 0 : stored;
+        }
+        compare(("item " + std::to_string(id)).c_str(), device->getItemCount(static_cast<ConsumableGoodsTag>(id - 1)),
+                onServer);
+    }
+    return differences;
+}
+
+// --- one run ---
+
+struct Options {
+    long seed = 1;
+    double share = kDefaultShare;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        char* end = nullptr;
+        if (name == "--seed") {
+            options.seed = std::strtol(argv[i + 1], &end, 10);
+        } else if (name == "--share") {
+            options.share = std::strtod(argv[i + 1], &end);
+        } else {
+            return false;
+        }
+        if (!end || *end != '\0') return false;
+    }
+    return argc % 2 == 1 && options.share >= 0 && options.share <= 1;
+}
+
+std::string chaosRequest(const Options& options) {
+    std::string kinds;
+    for (const char* kind : kFaultKinds) kinds += std::string(kinds.empty() ? "" : ",") + "\"" + kind + "\"";
+    return R"({"op":"chaos","seed":)" + std::to_string(options.seed) + R"(,"share":)" + std::to_string(options.share) +
+           R"(,"seconds":)" + std::to_string(kServerHoldSeconds) + R"(,"kinds":[)" + kinds + "]}";
+}
+
+// "status=2 timeout=0 ..." of the faults the server gave, and their sum.
+std::string faultCounts(long& total) {
+    rapidjson::Document answer = Session::server().control(R"({"op":"chaos"})");
+    std::string text;
+    total = 0;
+    auto chaos = answer.FindMember("chaos");
+    if (chaos == answer.MemberEnd() || !chaos->value.IsObject()) return "no counts";
+    auto counts = chaos->value.FindMember("counts");
+    for (const char* kind : kFaultKinds) {
+        long count = counts != chaos->value.MemberEnd() && counts->value.IsObject() ? member(counts->value, kind) : 0;
+        total += count < 0 ? 0 : count;
+        text += std::string(text.empty() ? "" : " ") + kind + "=" + std::to_string(count);
+    }
+    return text + " requests=" + std::to_string(member(chaos->value, "requests"));
+}
+
+// The game keeps its settings in the working directory: each run starts from none there.
+bool enterFreshFolder(long seed, std::filesystem::path& folder) {
+    std::error_code error;
+    folder = std::filesystem::temp_directory_path(error) /
+             ("road-soak-" + std::to_string(seed) + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder, error);
+    return std::filesystem::create_directories(folder, error) && chdir(folder.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: road_soak [--seed N] [--share 0..1]\n");
+        return 2;
+    }
+    Session::start();
+    std::filesystem::path folder;
+    if (!Session::connect() || !enterFreshFolder(options.seed, folder)) {
+        std::fprintf(stderr, "road_soak: %s\n",
+                     Session::isStarted() ? "no working folder" : Session::errorText().c_str());
+        return 2;
+    }
+    engine::HttpClient::getInstance()->setTimeoutForRead(kClientTimeoutSeconds);
+    engine::FileUtils::getInstance()->addSearchPath(std::string(PROJECT_SOURCE_DIR) + "/assets");
+    engine::View::getShared()->setFrameSize(640, 960);
+    // A returning player: the first-play guides and the like prompt seen on this device, no
+    // session stored.
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setInt(GameApplication::kFirstLaunchKey, 1);
+    store->setInt(MainLayer::kLikeShownKey, 1);
+    store->flush();
+    rapidjson::Document chaos = Session::server().control(chaosRequest(options));
+    if (!chaos.HasMember("ok") || !chaos["ok"].IsBool() || !chaos["ok"].GetBool()) {
+        std::fprintf(stderr, "road_soak: the server took no chaos\n");
+        return 2;
+    }
+
+    int status = 0;
+    std::string failure;
+    long faults = 0;
+    std::string counts;
+    {
+        GameApplication application;
+        application.run();
+        RoadDriver driver(kRoadFrameLimit);
+        Road road(driver);
+        if (!road.play()) failure = driver.failure();
+        counts = faultCounts(faults);
+        // The totals are compared with every answer in: the server holds nothing back now.
+        Session::server().control(R"({"op":"clear_faults"})");
+        if (failure.empty() && !driver.reach({"every answer in", [] { return RoadDriver::idle(); }, nullptr, 60, 60L * 30}))
+            failure = driver.failure();
+        if (failure.empty()) failure = totalsMismatch();
+        if (!failure.empty()) status = 1;
+        std::printf("road_soak: seed=%ld %s frames=%ld boxes=%ld faults=%ld %s\n", options.seed,
+                    status == 0 ? "passed" : "FAILED", driver.frameCount(), driver.boxesClosed(), faults,
+                    counts.c_str());
+        if (status != 0) std::printf("road_soak: seed=%ld: %s\n", options.seed, failure.c_str());
+        engine::Director::getInstance()->reset();
+    }
+    Session::disconnect();
+    Session::stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return status;
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Runs the road soak for many seeds side by side and prints its figures.
+
+Each run is one road_soak process (its own stand-in server on a free port, its own
+working folder): the player's road played while the server answers a seeded share of
+the requests with faults. Prints the runs, the faults injected per kind, the failures
+(with each failed seed's reason) and the wall time; the exit status is 1 when any run
+failed.
+
+    python3 tools/run_soak.py [--binary build/debug-asan/tests/road/road_soak]
+                              [--first 1] [--runs 200] [--jobs 8] [--share 0.15]
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_BINARY = os.path.join(HERE, "..", "build", "debug-asan", "tests", "road", "road_soak")
+KINDS = ("status", "timeout", "drop", "notjson", "wrongshape", "code")
+RUN_SECONDS = 600
+SUMMARY = re.compile(r"^road_soak: seed=(-?\d+) (passed|FAILED) frames=(\d+) boxes=(\d+) faults=(\d+) (.*)$")
+
+
+def run_one(binary, seed, share):
+    """(seed, passed, fault counts by kind, boxes closed, failure text)."""
+    try:
+        done = subprocess.run([binary, "--seed", str(seed), "--share", str(share)], capture_output=True,
+                              text=True, errors="replace", timeout=RUN_SECONDS)
+    except subprocess.TimeoutExpired:
+        return seed, False, {}, 0, "no end within %d s" % RUN_SECONDS
+    counts, boxes, summary = {}, 0, None
+    for line in done.stdout.splitlines():
+        match = SUMMARY.match(line)
+        if match and int(match.group(1)) == seed:
+            summary = match
+    if summary:
+        boxes = int(summary.group(4))
+        for pair in summary.group(6).split():
+            name, _, value = pair.partition("=")
+            if name in KINDS and value.lstrip("-").isdigit():
+                counts[name] = int(value)
+    passed = done.returncode == 0 and summary is not None and summary.group(2) == "passed"
+    if passed:
+        return seed, True, counts, boxes, ""
+    reason = [line for line in done.stdout.splitlines() if line.startswith("road_soak: seed=%d:" % seed)]
+    sanitizer = [line for line in done.stderr.splitlines() if "Sanitizer" in line or "runtime error" in line]
+    text = (reason[0] if reason else "exit status %d" % done.returncode)
+    if sanitizer:
+        text += " | " + sanitizer[0]
+    return seed, False, counts, boxes, text
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Runs many seeds of the road soak and prints the figures.")
+    parser.add_argument("--binary", default=DEFAULT_BINARY, help="the road_soak program (a sanitizer build)")
+    parser.add_argument("--first", type=int, default=1, help="first seed")
+    parser.add_argument("--runs", type=int, default=200, help="number of seeds, from the first on")
+    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2), help="runs side by side")
+    parser.add_argument("--share", type=float, default=0.15, help="share of requests answered with a fault")
+    arguments = parser.parse_args(argv)
+    if not os.access(arguments.binary, os.X_OK):
+        parser.error("no road_soak program at %s (build the tests first)" % arguments.binary)
+    if arguments.runs < 1 or arguments.jobs < 1 or not 0 <= arguments.share <= 1:
+        parser.error("--runs and --jobs must be at least 1, --share 0 to 1")
+
+    started = time.monotonic()
+    seeds = range(arguments.first, arguments.first + arguments.runs)
+    with ThreadPoolExecutor(max_workers=arguments.jobs) as pool:
+        results = list(pool.map(lambda seed: run_one(arguments.binary, seed, arguments.share), seeds))
+    wall = time.monotonic() - started
+
+    totals = {kind: sum(counts.get(kind, 0) for _, _, counts, _, _ in results) for kind in KINDS}
+    failures = [(seed, text) for seed, passed, _, _, text in results if not passed]
+    print("runs: %d (seeds %d to %d, share %.2f)" % (len(results), seeds[0], seeds[-1], arguments.share))
+    print("faults injected: %d (%s)" % (sum(totals.values()),
+                                        ", ".join("%s %d" % (kind, totals[kind]) for kind in KINDS)))
+    print("boxes closed: %d" % sum(boxes for _, _, _, boxes, _ in results))
+    print("failures: %d" % len(failures))
+    for seed, text in failures:
+        print("  seed %d: %s" % (seed, text))
+    print("wall time: %.0f s with %d side by side" % (wall, arguments.jobs))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

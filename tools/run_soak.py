@@ -8,7 +8,7 @@ the requests with faults. Prints the runs, the faults injected per kind, the fai
 failed.
 
     python3 tools/run_soak.py [--binary build/debug-asan/tests/road/road_soak]
-                              [--first 1] [--runs 200] [--jobs 8] [--share 0.15]
+                              [--first 1] [--runs 200] [--jobs 8] [--share 0.2]
 """
 
 import argparse
@@ -23,7 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_BINARY = os.path.join(HERE, "..", "build", "debug-asan", "tests", "road", "road_soak")
 KINDS = ("status", "timeout", "drop", "notjson", "wrongshape", "code")
 RUN_SECONDS = 600
-SUMMARY = re.compile(r"^road_soak: seed=(-?\d+) (passed|FAILED) frames=(\d+) boxes=(\d+) faults=(\d+) (.*)$")
+SUMMARY = re.compile(r"^road_soak: seed=(-?\d+) (passed|FAILED) frames=(\d+) boxes=(\d+) kept_purchase=(\d) "
+                     r"faults=(\d+) (.*)$")
 
 
 def run_one(binary, seed, share):
@@ -40,7 +41,8 @@ def run_one(binary, seed, share):
             summary = match
     if summary:
         boxes = int(summary.group(4))
-        for pair in summary.group(6).split():
+        kept = int(summary.group(5))
+        for pair in summary.group(7).split():
             name, _, value = pair.partition("=")
             if name in KINDS and value.lstrip("-").isdigit():
                 counts[name] = int(value)
@@ -61,7 +63,7 @@ def main(argv=None):
     parser.add_argument("--first", type=int, default=1, help="first seed")
     parser.add_argument("--runs", type=int, default=200, help="number of seeds, from the first on")
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2), help="runs side by side")
-    parser.add_argument("--share", type=float, default=0.15, help="share of requests answered with a fault")
+    parser.add_argument("--share", type=float, default=0.2, help="share of requests answered with a fault")
     arguments = parser.parse_args(argv)
     if not os.access(arguments.binary, os.X_OK):
         parser.error("no road_soak program at %s (build the tests first)" % arguments.binary)

@@ -24,12 +24,6 @@ constexpr int kBoxTries = 10;
 constexpr float kSettledScale = 0.8f;
 constexpr long kSettleFrames = 90;
 
-// ROAD_TRACE=1 in the environment prints every action and tap.
-bool tracing() {
-    static const bool on = std::getenv("ROAD_TRACE") != nullptr;
-    return on;
-}
-
 bool visibleUpward(const engine::Node* node) {
     for (; node; node = node->getParent())
         if (!node->isVisible()) return false;
@@ -45,6 +39,11 @@ engine::Node* findUnder(engine::Node* node, const std::function<bool(engine::Nod
 }
 
 }  // namespace
+
+bool RoadDriver::tracing() {
+    static const bool on = std::getenv("ROAD_TRACE") != nullptr;
+    return on;
+}
 
 engine::Node* RoadDriver::screen() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

@@ -50,6 +50,9 @@ public:
     long frameCount() const { return frames_; }
     long boxesClosed() const { return boxesClosed_; }
 
+    // ROAD_TRACE in the environment: every action and tap on stderr.
+    static bool tracing();
+
     // --- the scene ---
     // The running scene's screen (its first child); null during a transition.
     static engine::Node* screen();

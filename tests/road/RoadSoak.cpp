@@ -10,12 +10,31 @@
 //   road_soak --seed N [--share S]      prints one line of figures; exit status 0 on success
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "RoadDriver.h"
+#include "core/BaseCommonBoardLayer.h"
+#include "core/CreditDiamondBar.h"
+#include "core/KeyPadDelegate.h"
+#include "core/RankingBar.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScrollView.h"
+#include "engine/scene/Application.h"
+#include "home/AboutUsLayer.h"
+#include "home/SettingLayer.h"
+#include "server/AnswerFields.h"
+#include "shop/BuyDiamondLayer.h"
+#include "shop/BuyHeartLayer.h"
+#include "shop/PurchaseLedger.h"
+#include "social/MessageBoxLayer.h"
 #include "core/BaseAlertLayer.h"
 #include "core/BaseStatusLayer.h"
 #include "core/ConsumableGoodsTag.h"
@@ -51,7 +70,7 @@ using Session = server_testing::StandInServerSession;
 // A held answer costs the client's time-out, so keep it short; the server holds longer.
 constexpr double kClientTimeoutSeconds = 2;
 constexpr double kServerHoldSeconds = 4;
-constexpr double kDefaultShare = 0.15;
+constexpr double kDefaultShare = 0.2;
 constexpr long kRoadFrameLimit = 60L * 60 * 12;
 constexpr const char* kFaultKinds[] = {"status", "timeout", "drop", "notjson", "wrongshape", "code"};
 // The item the road buys and plays with: the special start, the list's top row (the
@@ -61,6 +80,20 @@ constexpr int kItemRow = 0;
 constexpr ConsumableGoodsTag kItemTag = kConsumableGoodsStartSpecials;
 constexpr int kKeyPresses = 8;
 constexpr long kResultsFrames = 150;
+// The rows the message box shows without scrolling.
+constexpr std::size_t kVisibleMessageRows = 3;
+constexpr int kHeartMessageType = 1;
+// The ranking bar's buttons: the heart plate, add-heart, the message box.
+constexpr int kAddHeartButtonIndex = 1;
+constexpr int kMessageButtonIndex = 2;
+// The coin and gem bar's buttons: the two plates, add coins, add gems.
+constexpr std::size_t kAddGemsButtonIndex = 3;
+// The pack bought, and the store's prices of the three gem packs.
+constexpr int kPackRow = 1;
+const std::vector<std::string> kGemPrices = {"¥120", "¥480", "¥960"};
+constexpr int kBackgroundMilliseconds = 300;
+// The resume request goes out within these frames of the return to the foreground.
+constexpr long kResumeFrames = 30;
 
 UserInfo* profile() { return UserInfo::sharedInfo(); }
 
@@ -83,8 +116,13 @@ public:
     explicit Road(RoadDriver& driver) : driver_(driver) {}
 
     bool play() {
-        return landing() && login() && dailyBonus() && itemSelection() && game() && endOfGame();
+        return landing() && login() && seedHeartMessage() && dailyBonus() && itemSelection() && game() &&
+               endOfGame() && messageBox() && heartShop() && gemShop() && backToLanding() && settings() &&
+               backgroundAndForeground() && quit();
     }
+
+    // The store purchases the road reported completed.
+    int purchasesMade() const { return purchasesMade_; }
 
 private:
     bool landing() {
@@ -226,7 +264,187 @@ private:
                               }});
     }
 
+    // A heart from the game for the guest, once the guest exists.
+    bool seedHeartMessage() {
+        rapidjson::Document added = Session::server().control(std::string(R"({"op":"add_message","userId":")") +
+                                                              profile()->getUserID() +
+                                                              R"(","senderId":"0","msgType":1,"heart":1})");
+        return added.HasMember("ok") && added["ok"].IsBool() && added["ok"].GetBool();
+    }
+
+    // The first row of the message box holding a heart, or -1.
+    static int heartRow(MessageBoxLayer* box) {
+        engine::Array* inbox = profile()->getMessageBoxArray();
+        if (!box || !box->getRowMenu() || !inbox) return -1;
+        for (std::size_t row = 0; row < inbox->count() && row < kVisibleMessageRows; ++row) {
+            auto* record = inbox->objectAtIndexAs<engine::Dictionary>(row);
+            if (AnswerFields::intValue(record, "msgtype") == kHeartMessageType) return static_cast<int>(row);
+        }
+        return -1;
+    }
+
+    void tapBack() {
+        engine::Node* screen = RoadDriver::screen();
+        if (auto* board = dynamic_cast<BaseCommonBoardLayer*>(screen)) {
+            driver_.tap(board->getBackButton());
+        } else if (auto* frame = dynamic_cast<BaseStatusLayer*>(screen)) {
+            driver_.tap(statusButton(frame, BaseStatusLayer::kTagBackButton));
+        } else if (auto* settings = dynamic_cast<SettingLayer*>(screen)) {
+            driver_.tap(settings->getBackButton());
+        } else if (dynamic_cast<MainLayer*>(screen)) {
+            // The landing screen opens the stored session again: there is none.
+            PlatformCallbacks::facebookDidLoginFailed();
+        }
+    }
+
+    void tapRankingBarButton(int index) {
+        auto* ranking = RoadDriver::screenAs<GetFriendLayer>();
+        engine::Menu* menu = ranking && ranking->getRankingBar() ? ranking->getRankingBar()->getMenu() : nullptr;
+        if (menu && menu->getChildren().size() > static_cast<std::size_t>(index))
+            driver_.tap(menu->getChildren()[static_cast<std::size_t>(index)]);
+    }
+
+    // The message box from the ranking bar; a heart accepted. A list that failed is asked
+    // for anew by leaving and opening the box again.
+    bool messageBox() {
+        const int heartsBefore = profile()->getLife();
+        return driver_.reach({"accept a heart in the message box", [=] { return profile()->getLife() == heartsBefore + 1; },
+                              [this] {
+                                  if (auto* box = RoadDriver::screenAs<MessageBoxLayer>()) {
+                                      const int row = heartRow(box);
+                                      if (row >= 0) return driver_.tap(box->getRowMenu()->getChildByTag(row));
+                                      return tapBack();
+                                  }
+                                  tapRankingBarButton(kMessageButtonIndex);
+                              }});
+    }
+
+    bool heartShop() {
+        return driver_.reach({"the heart shop", [] { return RoadDriver::screenAs<BuyHeartLayer>() != nullptr; },
+                              [this] { towardHeartShop(); }});
+    }
+
+    static engine::Node* packBuyButton(BuyDiamondLayer* shop, int row) {
+        engine::Node* container = shop && shop->getListView() ? shop->getListView()->getContainer() : nullptr;
+        engine::Node* menu = container ? container->getChildByTag(BuyDiamondLayer::kTagRowMenu) : nullptr;
+        return menu ? menu->getChildByTag(row) : nullptr;
+    }
+
+    // The gem shop from the heart shop's coin and gem bar; a pack bought from the store,
+    // whose report nothing sends here: the road makes it, as the device would. Its record
+    // goes to the server through the ledger, which keeps it until answered.
+    bool gemShop() {
+        PurchaseLedger* ledger = PurchaseLedger::sharedLedger();
+        return driver_.reach({"the gem shop", [] { return RoadDriver::screenAs<BuyDiamondLayer>() != nullptr; },
+                              [this] { towardGemShop(); }}) &&
+               driver_.reach({"a store purchase in the gem shop",
+                              [this, ledger] { return purchasesMade_ > 0 && !ledger->isRecording(); },
+                              [this, ledger] {
+                                  auto* shop = RoadDriver::screenAs<BuyDiamondLayer>();
+                                  if (!shop) return towardGemShop();
+                                  if (ledger->hasStartedPurchase()) {
+                                      PlatformCallbacks::inAppPurchaseDidSuccess();
+                                      ++purchasesMade_;
+                                      return;
+                                  }
+                                  if (engine::Node* buy = packBuyButton(shop, kPackRow)) return driver_.tap(buy);
+                                  // The pack list waits for the store's prices; a list that
+                                  // failed is asked for anew by coming back.
+                                  if (shop->getKeptRows() && shop->getKeptRows()->count() > 0) {
+                                      PlatformCallbacks::getPurchaseListSuccessWithInfo(kGemPrices);
+                                  } else {
+                                      tapBack();
+                                  }
+                              }});
+    }
+
+    void towardHeartShop() {
+        if (RoadDriver::screenAs<GetFriendLayer>()) return tapRankingBarButton(kAddHeartButtonIndex);
+        tapBack();
+    }
+    // The heart shop's coin and gem bar leads to the gem shop.
+    void towardGemShop() {
+        if (auto* shop = RoadDriver::screenAs<BuyHeartLayer>()) {
+            engine::Menu* bar = shop->getCoinBar() ? shop->getCoinBar()->getMenu() : nullptr;
+            if (bar && bar->getChildren().size() > kAddGemsButtonIndex) driver_.tap(bar->getChildren()[kAddGemsButtonIndex]);
+            return;
+        }
+        towardHeartShop();
+    }
+
+    static engine::Menu* landingMenu() {
+        auto* landing = RoadDriver::screenAs<MainLayer>();
+        auto* menu = landing ? dynamic_cast<engine::Menu*>(landing->getChildByTag(MainLayer::kTagMenu)) : nullptr;
+        return menu && menu->isEnabled() ? menu : nullptr;
+    }
+
+    // Back through the shops and the ranking.
+    bool backToLanding() {
+        return driver_.reach({"back to the landing screen", [] { return landingMenu() != nullptr; }, [this] { tapBack(); }});
+    }
+
+    static AboutUsLayer* aboutUs() {
+        auto* settings = RoadDriver::screenAs<SettingLayer>();
+        auto* panel = settings ? dynamic_cast<AboutUsLayer*>(settings->getChildByTag(SettingLayer::kTagAboutUs)) : nullptr;
+        return panel && RoadDriver::settled(panel) ? panel : nullptr;
+    }
+
+    // Settings, about us and back, and back to the landing screen.
+    bool settings() {
+        return driver_.reach({"the settings", [] { return RoadDriver::screenAs<SettingLayer>() != nullptr; },
+                              [this] {
+                                  if (engine::Menu* menu = landingMenu())
+                                      driver_.tap(menu->getChildByTag(MainLayer::kTagSettingsButton));
+                              }}) &&
+               driver_.reach({"about us", [] { return aboutUs() != nullptr; },
+                              [this] {
+                                  auto* settings = RoadDriver::screenAs<SettingLayer>();
+                                  if (settings && settings->getEntryMenu())
+                                      driver_.tap(settings->getEntryMenu()->getChildByTag(SettingLayer::kTagAboutUsEntry));
+                              }}) &&
+               driver_.reach({"back from about us",
+                              [] { return RoadDriver::screenAs<SettingLayer>() && !aboutUs(); },
+                              [this] { tapBack(); }}) &&
+               driver_.reach({"back to the landing screen from the settings", [] { return landingMenu() != nullptr; },
+                              [this] { tapBack(); }});
+    }
+
+    // The device sends the app to the background and brings it back: the resume answer.
+    bool backgroundAndForeground() {
+        engine::Application* app = engine::Application::getInstance();
+        if (!app) return false;
+        app->applicationDidEnterBackground();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBackgroundMilliseconds));
+        app->applicationWillEnterForeground();
+        driver_.frames(kResumeFrames);
+        return driver_.reach({"the resume answer", [] { return landingMenu() != nullptr && RoadDriver::idle(); },
+                              [this] { tapBack(); }});
+    }
+
+    static BaseAlertLayer* quitQuestion() {
+        engine::Node* screen = RoadDriver::screen();
+        return screen ? dynamic_cast<BaseAlertLayer*>(screen->getChildByTag(KeyPadDelegate::kTagBackKeyAlert)) : nullptr;
+    }
+
+    // The back key asks whether to quit; YES closes the question and asks the Java side to
+    // quit, which nothing answers here.
+    bool quit() {
+        RoadDriver::Step question{"the back key's quit question", [] { return quitQuestion() != nullptr; },
+                                  [] { engine::injectBackKey(); }};
+        question.ownsBox = [](BaseAlertLayer* box) { return box == quitQuestion(); };
+        bool answered = false;
+        RoadDriver::Step yes{"YES to quit", [&] { return answered && !quitQuestion(); },
+                             [&] {
+                                 if (!quitQuestion()) return;
+                                 driver_.tap(boxButton(quitQuestion(), KeyPadDelegate::kTagYesButton));
+                                 answered = true;
+                             }};
+        yes.ownsBox = question.ownsBox;
+        return driver_.reach(question) && driver_.reach(yes);
+    }
+
     RoadDriver& driver_;
+    int purchasesMade_ = 0;
 };
 
 // --- the totals ---
@@ -267,6 +485,30 @@ std::string totalsMismatch() {
                 onServer);
     }
     return differences;
+}
+
+// Every store purchase the road made is on the server; empty when so. A record still kept
+// (its every attempt met a fault) is sent once more first, with the faults gone.
+std::string lostPurchases(RoadDriver& driver, int made, bool& keptToTheEnd) {
+    PurchaseLedger* ledger = PurchaseLedger::sharedLedger();
+    keptToTheEnd = ledger->hasPendingRecord();
+    if (keptToTheEnd) {
+        ledger->sendPendingRecord();
+        if (!driver.reach({"the kept purchase record sent again", [] { return RoadDriver::idle(); }, nullptr, 60, 60L * 30}))
+            return driver.failure();
+    }
+    if (ledger->hasPendingRecord()) return "a purchase record is still kept after a fault-free attempt\n";
+    rapidjson::Document state =
+        Session::server().control(std::string(R"({"op":"state","userId":")") + profile()->getUserID() + "\"}");
+    auto player = state.FindMember("player");
+    if (player == state.MemberEnd() || !player->value.IsObject()) return "no player on the server\n";
+    auto purchases = player->value.FindMember("purchases");
+    const long onServer = purchases != player->value.MemberEnd() && purchases->value.IsArray()
+                              ? static_cast<long>(purchases->value.Size())
+                              : -1;
+    if (onServer != made)
+        return "store purchases: " + std::to_string(made) + " made, " + std::to_string(onServer) + " on the server\n";
+    return "";
 }
 
 // --- one run ---
@@ -369,10 +611,17 @@ int main(int argc, char** argv) {
         Session::server().control(R"({"op":"clear_faults"})");
         if (failure.empty() && !driver.reach({"every answer in", [] { return RoadDriver::idle(); }, nullptr, 60, 60L * 30}))
             failure = driver.failure();
+        bool kept = false;
+        if (failure.empty()) failure = lostPurchases(driver, road.purchasesMade(), kept);
         if (failure.empty()) failure = totalsMismatch();
         if (!failure.empty()) status = 1;
-        std::printf("road_soak: seed=%ld %s frames=%ld boxes=%ld faults=%ld %s\n", options.seed,
-                    status == 0 ? "passed" : "FAILED", driver.frameCount(), driver.boxesClosed(), faults,
+        if (RoadDriver::tracing()) {
+            for (const server_testing::LoggedRequest& request : Session::server().log())
+                std::fprintf(stderr, "road: request %s%s%s\n", request.path.c_str(), request.fault.empty() ? "" : " fault ",
+                             request.fault.c_str());
+        }
+        std::printf("road_soak: seed=%ld %s frames=%ld boxes=%ld kept_purchase=%d faults=%ld %s\n", options.seed,
+                    status == 0 ? "passed" : "FAILED", driver.frameCount(), driver.boxesClosed(), kept ? 1 : 0, faults,
                     counts.c_str());
         if (status != 0) std::printf("road_soak: seed=%ld: %s\n", options.seed, failure.c_str());
         engine::Director::getInstance()->reset();

@@ -37,12 +37,17 @@ import org.gameengine.standin.Device;
  * calls                       writes the Java calls made since the last "calls"
  * expect TEXT                 fails unless the last dump contains TEXT
  * expect-call TEXT            fails unless some Java call so far contains TEXT
+ * include FILE                runs the commands of FILE (relative to the folder of the
+ *                             file that names it) as if they stood here; a quit in it
+ *                             ends the whole script
  * quit                        ends the script
  * </pre>
  */
 final class Scenario {
     private static final int DEFAULT_DRAG_STEPS = 10;
     private static final float MAX_SLEEP_SECONDS = 60;
+    /** Deeper than this, an include names itself somewhere on the way. */
+    private static final int MAX_INCLUDE_DEPTH = 8;
     /** An hour of frames: a script asking for more in one command is wrong, not patient. */
     static final long MAX_FRAMES_PER_COMMAND = 60L * 60 * Frames.PER_SECOND;
 
@@ -71,27 +76,74 @@ final class Scenario {
     private String lastDump;
     private int callsShown;
 
-    Scenario(PrintStream trace) {
+    /** The folder of the file being run: an include names its file from there. */
+    private Path folder;
+    private int includeDepth;
+
+    Scenario(PrintStream trace, Path folder) {
         this.trace = trace;
+        this.folder = folder;
     }
 
     int run(List<String> lines) {
+        try {
+            runLines(lines);
+        } catch (ScriptError bad) {
+            trace.println("error: " + bad.getMessage());
+            return DesktopHost.EXIT_USAGE;
+        } catch (Failure failed) {
+            trace.println("FAIL: " + failed.getMessage());
+            return DesktopHost.EXIT_FAILED;
+        }
+        trace.println("end: " + frames + " frames");
+        return DesktopHost.EXIT_OK;
+    }
+
+    /** Runs the lines in order; false once one of them quits. Errors name their line. */
+    private boolean runLines(List<String> lines) {
         for (int i = 0; i < lines.size(); i++) {
             String line = lines.get(i).strip();
             if (line.isEmpty() || line.startsWith("#")) continue;
             trace.println("> " + line);
             try {
-                if (!execute(line)) break;
+                if (!execute(line)) return false;
             } catch (ScriptError | IllegalArgumentException bad) {
-                trace.println("error: line " + (i + 1) + ": " + bad.getMessage());
-                return DesktopHost.EXIT_USAGE;
+                throw new ScriptError("line " + (i + 1) + ": " + bad.getMessage());
             } catch (Failure failed) {
-                trace.println("FAIL: line " + (i + 1) + ": " + failed.getMessage());
-                return DesktopHost.EXIT_FAILED;
+                throw new Failure("line " + (i + 1) + ": " + failed.getMessage());
             }
         }
-        trace.println("end: " + frames + " frames");
-        return DesktopHost.EXIT_OK;
+        return true;
+    }
+
+    private boolean include(List<String> args) {
+        expectCount(args, 1, 1, "include FILE");
+        String name = text(args.get(0));
+        if (includeDepth == MAX_INCLUDE_DEPTH) {
+            throw new ScriptError("includes nest deeper than " + MAX_INCLUDE_DEPTH + " (does " + name + " include itself?)");
+        }
+        Path file = folder.resolve(name);
+        List<String> lines;
+        try {
+            lines = DesktopHost.utf8Lines(Files.readAllBytes(file));
+        } catch (IOException unreadable) {
+            throw new ScriptError("cannot read " + name + ": " + unreadable.getMessage());
+        } catch (IllegalArgumentException notText) {
+            throw new ScriptError(name + " " + notText.getMessage());
+        }
+        Path outer = folder;
+        folder = file.toAbsolutePath().getParent();
+        includeDepth++;
+        try {
+            return runLines(lines);
+        } catch (ScriptError bad) {
+            throw new ScriptError(name + " " + bad.getMessage());
+        } catch (Failure failed) {
+            throw new Failure(name + " " + failed.getMessage());
+        } finally {
+            includeDepth--;
+            folder = outer;
+        }
     }
 
     /** Runs one command; false ends the script. */
@@ -115,6 +167,9 @@ final class Scenario {
             case "calls" -> calls(args);
             case "expect" -> expectInDump(restOf(line, command));
             case "expect-call" -> expectCall(restOf(line, command));
+            case "include" -> {
+                return include(args);
+            }
             case "quit" -> {
                 return false;
             }

@@ -164,6 +164,9 @@ def main():
         if args.trace:
             command += ["--trace", args.trace]
         environment = dict(os.environ)
+        # A scenario's `server` lines set up what the server answers next.
+        environment["STAND_IN_CONTROL_URL"] = "https://localhost:%d/__control" % port
+        environment["STAND_IN_CONTROL_CA"] = os.path.abspath(args.ca_bundle)
         if args.preload:
             environment["LD_PRELOAD"] = args.preload
         host = subprocess.run(command, env=environment, timeout=HOST_SECONDS)

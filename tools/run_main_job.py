@@ -111,6 +111,26 @@ def local_port(url):
     return parts.port or 443
 
 
+def start_when_ports_free(ports, args):
+    """The started server, or None. Another run (a second build tree's tests) may take a
+    port between the look and the bind: then it waits for the ports again and retries."""
+    deadline = time.monotonic() + PORT_WAIT_SECONDS
+    while True:
+        for port in ports:
+            if not wait_for_port(port):
+                sys.stderr.write("run_main_job: port %d stayed busy\n" % port)
+                return None
+        server = start_server(ports, args.ca_bundle, args.api_user, args.cgn_api_user)
+        if read_ready_line(server) is not None:
+            return server
+        server.kill()
+        server.wait()
+        if time.monotonic() > deadline:
+            sys.stderr.write("run_main_job: the stand-in server did not start\n")
+            return None
+        time.sleep(1)
+
+
 def stop_server(server, port, ca_bundle):
     try:
         control(port, ca_bundle, {"op": "shutdown"})
@@ -149,15 +169,10 @@ def main():
     cross_game_port = local_port(args.cross_game_url) if args.cross_game_url else None
     if cross_game_port is not None and cross_game_port != port:
         ports.append(cross_game_port)
-    for each in ports:
-        if not wait_for_port(each):
-            sys.stderr.write("run_main_job: port %d stayed busy\n" % each)
-            return SERVER_FAILED
-    server = start_server(ports, args.ca_bundle, args.api_user, args.cgn_api_user)
+    server = start_when_ports_free(ports, args)
+    if server is None:
+        return SERVER_FAILED
     try:
-        if read_ready_line(server) is None:
-            sys.stderr.write("run_main_job: the stand-in server did not start\n")
-            return SERVER_FAILED
         command = [args.java] + args.java_option + [
             "-Xmx256m", "-cp", args.jar, "org.gameengine.host.DesktopHost", "--lib", args.library,
             "--assets", args.assets, "--size", "640x960", "--scenario", args.scenario]

@@ -28,13 +28,13 @@ SUMMARY = re.compile(r"^road_soak: seed=(-?\d+) (passed|FAILED) frames=(\d+) box
 
 
 def run_one(binary, seed, share):
-    """(seed, passed, fault counts by kind, boxes closed, failure text)."""
+    """(seed, passed, fault counts by kind, (boxes closed, purchase records kept to the end), failure text)."""
     try:
         done = subprocess.run([binary, "--seed", str(seed), "--share", str(share)], capture_output=True,
                               text=True, errors="replace", timeout=RUN_SECONDS)
     except subprocess.TimeoutExpired:
-        return seed, False, {}, 0, "no end within %d s" % RUN_SECONDS
-    counts, boxes, summary = {}, 0, None
+        return seed, False, {}, (0, 0), "no end within %d s" % RUN_SECONDS
+    counts, boxes, kept, summary = {}, 0, 0, None
     for line in done.stdout.splitlines():
         match = SUMMARY.match(line)
         if match and int(match.group(1)) == seed:
@@ -48,13 +48,13 @@ def run_one(binary, seed, share):
                 counts[name] = int(value)
     passed = done.returncode == 0 and summary is not None and summary.group(2) == "passed"
     if passed:
-        return seed, True, counts, boxes, ""
+        return seed, True, counts, (boxes, kept), ""
     reason = [line for line in done.stdout.splitlines() if line.startswith("road_soak: seed=%d:" % seed)]
     sanitizer = [line for line in done.stderr.splitlines() if "Sanitizer" in line or "runtime error" in line]
     text = (reason[0] if reason else "exit status %d" % done.returncode)
     if sanitizer:
         text += " | " + sanitizer[0]
-    return seed, False, counts, boxes, text
+    return seed, False, counts, (boxes, kept), text
 
 
 def main(argv=None):
@@ -81,7 +81,9 @@ def main(argv=None):
     print("runs: %d (seeds %d to %d, share %.2f)" % (len(results), seeds[0], seeds[-1], arguments.share))
     print("faults injected: %d (%s)" % (sum(totals.values()),
                                         ", ".join("%s %d" % (kind, totals[kind]) for kind in KINDS)))
-    print("boxes closed: %d" % sum(boxes for _, _, _, boxes, _ in results))
+    print("boxes closed: %d" % sum(boxes for _, _, _, (boxes, _), _ in results))
+    print("store purchase records still kept at the road's end, delivered by the fault-free attempt: %d"
+          % sum(kept for _, _, _, (_, kept), _ in results))
     print("failures: %d" % len(failures))
     for seed, text in failures:
         print("  seed %d: %s" % (seed, text))

@@ -487,8 +487,10 @@ std::string totalsMismatch() {
     return differences;
 }
 
-// Every store purchase the road made is on the server; empty when so. A record still kept
-// (its every attempt met a fault) is sent once more first, with the faults gone.
+// Every store purchase the road made is on the server or was refused by it (a refusal is
+// the server's answer: the ledger settles the record and the player sees the refusal);
+// empty when so. A record still kept (its every attempt met a fault) is sent once more
+// first, with the faults gone.
 std::string lostPurchases(RoadDriver& driver, int made, bool& keptToTheEnd) {
     PurchaseLedger* ledger = PurchaseLedger::sharedLedger();
     keptToTheEnd = ledger->hasPendingRecord();
@@ -506,8 +508,12 @@ std::string lostPurchases(RoadDriver& driver, int made, bool& keptToTheEnd) {
     const long onServer = purchases != player->value.MemberEnd() && purchases->value.IsArray()
                               ? static_cast<long>(purchases->value.Size())
                               : -1;
-    if (onServer != made)
-        return "store purchases: " + std::to_string(made) + " made, " + std::to_string(onServer) + " on the server\n";
+    long refused = 0;
+    for (const server_testing::LoggedRequest& record : Session::server().log("/buyPurchaseItem"))
+        refused += record.fault == "code";
+    if (onServer + refused != made)
+        return "store purchases: " + std::to_string(made) + " made, " + std::to_string(onServer) +
+               " on the server, " + std::to_string(refused) + " refused\n";
     return "";
 }
 

@@ -8,14 +8,16 @@ the requests with faults. Prints the runs, the faults injected per kind, the fai
 failed.
 
     python3 tools/run_soak.py [--binary build/debug-asan/tests/road/road_soak]
-                              [--first 1] [--runs 200] [--jobs 8] [--share 0.2]
+                              [--first 1] [--runs 200] [--jobs 8] [--share 0.2] [--applied]
 """
 
 import argparse
 import os
 import re
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -27,12 +29,28 @@ SUMMARY = re.compile(r"^road_soak: seed=(-?\d+) (passed|FAILED) frames=(\d+) box
                      r"faults=(\d+) (.*)$")
 
 
-def run_one(binary, seed, share):
+def run_one(binary, seed, share, applied):
     """(seed, passed, fault counts by kind, (boxes closed, purchase records kept to the end), failure text)."""
-    try:
-        done = subprocess.run([binary, "--seed", str(seed), "--share", str(share)], capture_output=True,
-                              text=True, errors="replace", timeout=RUN_SECONDS)
-    except subprocess.TimeoutExpired:
+    # Output goes to files and each run is a process group of its own: a run that dies
+    # without stopping its stand-in server must neither hold a pipe open nor leave it behind.
+    with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+        process = subprocess.Popen([binary, "--seed", str(seed), "--share", str(share)] +
+                                   (["--applied"] if applied else []),
+                                   stdout=out, stderr=err, stdin=subprocess.DEVNULL, start_new_session=True)
+        try:
+            returncode = process.wait(RUN_SECONDS)
+        except subprocess.TimeoutExpired:
+            returncode = None
+        finally:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
+        out.seek(0)
+        err.seek(0)
+        done = subprocess.CompletedProcess(process.args, returncode, out.read(), err.read())
+    if returncode is None:
         return seed, False, {}, (0, 0), "no end within %d s" % RUN_SECONDS
     counts, boxes, kept, summary = {}, 0, 0, None
     for line in done.stdout.splitlines():
@@ -64,6 +82,8 @@ def main(argv=None):
     parser.add_argument("--runs", type=int, default=200, help="number of seeds, from the first on")
     parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2), help="runs side by side")
     parser.add_argument("--share", type=float, default=0.2, help="share of requests answered with a fault")
+    parser.add_argument("--applied", action="store_true",
+                        help="faulted requests take effect on the server first (answers lost, not requests)")
     arguments = parser.parse_args(argv)
     if not os.access(arguments.binary, os.X_OK):
         parser.error("no road_soak program at %s (build the tests first)" % arguments.binary)
@@ -73,12 +93,13 @@ def main(argv=None):
     started = time.monotonic()
     seeds = range(arguments.first, arguments.first + arguments.runs)
     with ThreadPoolExecutor(max_workers=arguments.jobs) as pool:
-        results = list(pool.map(lambda seed: run_one(arguments.binary, seed, arguments.share), seeds))
+        results = list(pool.map(lambda seed: run_one(arguments.binary, seed, arguments.share, arguments.applied), seeds))
     wall = time.monotonic() - started
 
     totals = {kind: sum(counts.get(kind, 0) for _, _, counts, _, _ in results) for kind in KINDS}
     failures = [(seed, text) for seed, passed, _, _, text in results if not passed]
-    print("runs: %d (seeds %d to %d, share %.2f)" % (len(results), seeds[0], seeds[-1], arguments.share))
+    print("runs: %d (seeds %d to %d, share %.2f%s)" % (len(results), seeds[0], seeds[-1], arguments.share,
+                                                      ", faulted requests applied" if arguments.applied else ""))
     print("faults injected: %d (%s)" % (sum(totals.values()),
                                         ", ".join("%s %d" % (kind, totals[kind]) for kind in KINDS)))
     print("boxes closed: %d" % sum(boxes for _, _, _, (boxes, _), _ in results))

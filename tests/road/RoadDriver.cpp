@@ -22,13 +22,6 @@ constexpr float kFrame = 1.0f / 60;
 constexpr long kBoxFrames = 40;
 constexpr int kBoxTries = 10;
 constexpr float kSettledScale = 0.8f;
-constexpr long kSettleFrames = 90;
-
-bool visibleUpward(const engine::Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
 
 engine::Node* findUnder(engine::Node* node, const std::function<bool(engine::Node*)>& test) {
     if (!node->isVisible()) return nullptr;
@@ -81,8 +74,9 @@ bool RoadDriver::settled(const engine::Node* node) {
 }
 
 void RoadDriver::tap(const engine::Node* node) {
-    if (!node) return;
-    for (long waited = 0; !settled(node) && waited < kSettleFrames; ++waited) frame();
+    // Not yet: the step tries again after its patience (waiting here would hold a node
+    // the game may free meanwhile).
+    if (!node || !settled(node)) return;
     if (tracing()) {
         const engine::Vec2 at = testing_support::TouchDriver::toFrame(
             node->convertToWorldSpace(engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2)));
@@ -93,21 +87,26 @@ void RoadDriver::tap(const engine::Node* node) {
     frame();
 }
 
+// The box is found anew on every pass: the game may take it down (or put up another) in
+// any frame, so no pointer to it is kept across frames but to tell boxes apart.
 bool RoadDriver::closeStrayBox(const Step& step) {
     auto* box = findAs<BaseAlertLayer>([&](BaseAlertLayer* shown) { return !step.ownsBox || !step.ownsBox(shown); });
     if (!box) return false;
     if (box != lastBox_) {
         lastBox_ = box;
         triesOnLastBox_ = 0;
+        lastTryFrame_ = frames_;
         ++boxesClosed_;
     }
-    frames(kBoxFrames);
+    if (frames_ - lastTryFrame_ < kBoxFrames) {
+        frame();
+        return true;
+    }
     engine::Menu* menu = box->getMenu();
     engine::Node* cross = menu ? menu->getChildByTag(BaseAlertLayer::kTagCloseButton) : nullptr;
-    if (++triesOnLastBox_ > kBoxTries || !cross || !visibleUpward(cross)) {
-        return fail(step.name + ": a box that cannot be closed:\n" + box->dump());
-    }
-    tap(cross);
+    if (++triesOnLastBox_ > kBoxTries || !cross) return fail(step.name + ": a box that cannot be closed:\n" + box->dump());
+    lastTryFrame_ = frames_;
+    if (settled(cross)) tap(cross);
     return true;
 }
 

@@ -76,7 +76,7 @@ public:
     // Visible all the way up and at (nearly) its full size: a box or button that pops in
     // from nothing takes no tap before.
     static bool settled(const engine::Node* node);
-    // A tap on the middle of the node once it has settled, then one frame.
+    // A tap on the middle of the node, then one frame; nothing while the node has not settled.
     void tap(const engine::Node* node);
 
 private:
@@ -90,6 +90,7 @@ private:
     long boxesClosed_ = 0;
     const BaseAlertLayer* lastBox_ = nullptr;
     int triesOnLastBox_ = 0;
+    long lastTryFrame_ = 0;
     std::string failure_;
 };
 

@@ -7,7 +7,10 @@
 // profile's totals equal the server's at the end; the sanitizers add their own checks
 // (LeakSanitizer at exit).
 //
-//   road_soak --seed N [--share S]      prints one line of figures; exit status 0 on success
+//   road_soak --seed N [--share S] [--applied]    prints one line of figures; exit status 0
+//                                                 on success. --applied: each faulted request
+//                                                 takes effect on the server before its answer
+//                                                 is spoilt (an answer lost, not a request).
 #include <unistd.h>
 
 #include <chrono>
@@ -522,11 +525,20 @@ std::string lostPurchases(RoadDriver& driver, int made, bool& keptToTheEnd) {
 struct Options {
     long seed = 1;
     double share = kDefaultShare;
+    // The faulted requests take effect on the server first: their answers are lost.
+    bool applied = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
-    for (int i = 1; i + 1 < argc; i += 2) {
+    int values = 0;
+    for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--applied") {
+            options.applied = true;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
+        ++values;
         char* end = nullptr;
         if (name == "--seed") {
             options.seed = std::strtol(argv[i + 1], &end, 10);
@@ -536,15 +548,17 @@ bool parse(int argc, char** argv, Options& options) {
             return false;
         }
         if (!end || *end != '\0') return false;
+        ++i;
     }
-    return argc % 2 == 1 && options.share >= 0 && options.share <= 1;
+    return values <= 2 && options.share >= 0 && options.share <= 1;
 }
 
 std::string chaosRequest(const Options& options) {
     std::string kinds;
     for (const char* kind : kFaultKinds) kinds += std::string(kinds.empty() ? "" : ",") + "\"" + kind + "\"";
     return R"({"op":"chaos","seed":)" + std::to_string(options.seed) + R"(,"share":)" + std::to_string(options.share) +
-           R"(,"seconds":)" + std::to_string(kServerHoldSeconds) + R"(,"kinds":[)" + kinds + "]}";
+           R"(,"seconds":)" + std::to_string(kServerHoldSeconds) + R"(,"apply":)" +
+           (options.applied ? "true" : "false") + R"(,"kinds":[)" + kinds + "]}";
 }
 
 // "status=2 timeout=0 ..." of the faults the server gave, and their sum.
@@ -577,7 +591,7 @@ bool enterFreshFolder(long seed, std::filesystem::path& folder) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: road_soak [--seed N] [--share 0..1]\n");
+        std::fprintf(stderr, "usage: road_soak [--seed N] [--share 0..1] [--applied]\n");
         return 2;
     }
     Session::start();

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -252,8 +251,13 @@ engine::Ref* newFieldValue(const Value& value, FieldType type) {
     return nullptr;
 }
 
+// Keys are a few characters long: compared in place rather than by a library call.
 bool keyIs(const char* name, std::size_t nameLength, const char* key, std::size_t keyLength) {
-    return nameLength == keyLength && std::memcmp(name, key, keyLength) == 0;
+    if (nameLength != keyLength) return false;
+    for (std::size_t i = 0; i < keyLength; ++i) {
+        if (name[i] != key[i]) return false;
+    }
+    return true;
 }
 bool keyIs(const char* name, std::size_t nameLength, const char* key) {
     return keyIs(name, nameLength, key, std::strlen(key));
@@ -388,6 +392,25 @@ std::uint64_t sortKey(int score, std::size_t position) {
     return (biasedScore << 32) | static_cast<std::uint32_t>(position);
 }
 
+// Largest first, one byte at a time from the lowest (a byte all keys share takes no pass):
+// a few passes over the keys instead of a comparison sort's dozen for a long list.
+void sortDescending(std::vector<std::uint64_t>& keys) {
+    std::vector<std::uint64_t> buffer(keys.size());
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        std::size_t counts[256] = {};
+        for (std::uint64_t key : keys) ++counts[255 - ((key >> shift) & 0xFF)];
+        if (keys.empty() || counts[255 - ((keys.front() >> shift) & 0xFF)] == keys.size()) continue;
+        std::size_t start = 0;
+        for (std::size_t& count : counts) {
+            std::size_t next = start + count;
+            count = start;
+            start = next;
+        }
+        for (std::uint64_t key : keys) buffer[counts[255 - ((key >> shift) & 0xFF)]++] = key;
+        keys.swap(buffer);
+    }
+}
+
 std::size_t scoreField(const Rules& rules) {
     for (std::size_t i = 0; i < rules.size(); ++i) {
         if (rules[i].outputKey == "score") return i;
@@ -409,7 +432,9 @@ public:
     using Ch = char;
     using SizeType = rapidjson::SizeType;
 
-    explicit FriendRecords(rapidjson::Document& document) : document_(document), rules_(friendRules()) {
+    // `answerLength` bounds what the list can hold.
+    FriendRecords(rapidjson::Document& document, std::size_t answerLength)
+        : document_(document), rules_(friendRules()), answerLength_(answerLength) {
         for (const FieldRule& rule : rules_) {
             assert((rule.type == FieldType::Text || rule.type == FieldType::Integer) && "a friend field of no kept type");
             (void)rule;
@@ -467,9 +492,11 @@ private:
         return read_.fields.data() + static_cast<std::uint32_t>(key) * rules_.size();
     }
     engine::Ref* newFieldObject(const FieldValue& value, FieldType type) const;
+    void reserveForList();
 
     rapidjson::Document& document_;
     const Rules& rules_;
+    std::size_t answerLength_;
 
     // What has been read: reset when the parse starts over.
     struct Reading {
@@ -534,7 +561,10 @@ bool FriendRecords::StartArray() {
         if (read_.awaitedField != kNoField) takeContainer();
         return true;
     }
-    if (read_.listKeyNext) read_.listDepth = read_.depth;
+    if (read_.listKeyNext) {
+        read_.listDepth = read_.depth;
+        reserveForList();
+    }
     return passOn() && document_.StartArray();
 }
 
@@ -592,6 +622,19 @@ std::size_t FriendRecords::matchField(const Ch* key, SizeType length) {
     return field;
 }
 
+// Room for as many friends as the answer could hold at the shortest a friend can be written,
+// and texts as long as the answer, so that the list never moves as it grows.
+void FriendRecords::reserveForList() {
+    std::size_t shortestFriend = 2 + rules_.size();  // braces, commas, the list's comma
+    for (const FieldRule& rule : rules_) {
+        shortestFriend += rule.answerKeyLength + 3 + (rule.type == FieldType::Text ? 2 : 1);
+    }
+    const std::size_t friends = answerLength_ / shortestFriend;
+    read_.keys.reserve(friends);
+    read_.fields.reserve(friends * rules_.size());
+    read_.texts.reserve(answerLength_);
+}
+
 void FriendRecords::openFriend() {
     read_.friendOpen = true;
     read_.friendSpoiled = false;
@@ -621,7 +664,7 @@ engine::Ref* FriendRecords::newFieldObject(const FieldValue& value, FieldType ty
 }
 
 engine::Array* FriendRecords::sortedByScore() {
-    std::sort(read_.keys.begin(), read_.keys.end(), std::greater<std::uint64_t>());
+    sortDescending(read_.keys);
     engine::Array* sorted = engine::Array::create();
     sorted->reserve(read_.keys.size());
     for (std::uint64_t key : read_.keys) {
@@ -716,7 +759,7 @@ AnswerContents AnswerReader::readSimpleStatus(const char* body, std::size_t leng
 AnswerContents AnswerReader::readFriendList(const char* body, std::size_t length) {
     engine::RefArena::Scope placedTogether;
     ParsedAnswer parsed;
-    FriendRecords friends(parsed.document);
+    FriendRecords friends(parsed.document, length);
     int status = 0;
     if (!parsed.parseObject(body, length, friends) || !readStatus(parsed.document, status)) return unreadable();
     const rapidjson::Document& document = parsed.document;

@@ -68,6 +68,8 @@ public:
     std::vector<FieldRule>::const_iterator begin() const { return fields_.begin(); }
     std::vector<FieldRule>::const_iterator end() const { return fields_.end(); }
     const std::vector<std::size_t>& outputOrder() const { return outputOrder_; }
+    // The output keys in their order, shared by the records of this format.
+    const engine::Dictionary::KeyList& outputKeys() const { return *outputKeys_; }
 
 private:
     void sortOutputOrder() {
@@ -79,10 +81,15 @@ private:
             assert(fields_[outputOrder_[i - 1]].outputKey != fields_[outputOrder_[i]].outputKey &&
                    "two fields under one output key");
         }
+        auto* keys = new engine::Dictionary::KeyList();
+        for (std::size_t i : outputOrder_) keys->push_back(fields_[i].outputKey);
+        outputKeys_ = keys;
     }
 
     std::vector<FieldRule> fields_;
     std::vector<std::size_t> outputOrder_;
+    // Never freed: records kept by the game's singletons may outlive the rules at exit.
+    const engine::Dictionary::KeyList* outputKeys_ = nullptr;
 };
 constexpr FieldType kText = FieldType::Text;
 constexpr FieldType kInteger = FieldType::Integer;
@@ -311,17 +318,16 @@ bool storeFields(const Value* const* found, const Rules& rules, engine::Dictiona
             return false;
         }
     }
-    // A record of its own starts empty, and the output order keeps it sorted as it fills.
-    const bool ownRecord = into->count() == 0;
-    into->reserve(into->count() + rules.size());
-    for (std::size_t i : rules.outputOrder()) {
-        if (ownRecord) {
-            into->appendInKeyOrder(converted[i], rules[i].outputKey);
-        } else {
-            into->setObject(converted[i], rules[i].outputKey);
-        }
-        converted[i]->release();
+    // A record of its own starts empty and takes the format's keys.
+    if (into->count() == 0) {
+        engine::Ref* inKeyOrder[kMaxRules] = {};
+        for (std::size_t k = 0; k < rules.size(); ++k) inKeyOrder[k] = converted[rules.outputOrder()[k]];
+        into->setObjectsForSharedKeys(rules.outputKeys(), inKeyOrder);
+    } else {
+        into->reserve(into->count() + rules.size());
+        for (std::size_t i : rules.outputOrder()) into->setObject(converted[i], rules[i].outputKey);
     }
+    releaseAll(converted, rules.size());
     return true;
 }
 
@@ -670,12 +676,13 @@ engine::Array* FriendRecords::sortedByScore() {
     for (std::uint64_t key : read_.keys) {
         const FieldValue* fields = fieldsOf(key);
         auto* record = new engine::Dictionary();
-        record->reserve(rules_.size());
-        for (std::size_t i : rules_.outputOrder()) {
-            engine::Ref* value = newFieldObject(fields[i], rules_[i].type);
-            record->appendInKeyOrder(value, rules_[i].outputKey);
-            value->release();
+        engine::Ref* values[kMaxRules] = {};
+        for (std::size_t k = 0; k < rules_.size(); ++k) {
+            std::size_t i = rules_.outputOrder()[k];
+            values[k] = newFieldObject(fields[i], rules_[i].type);
         }
+        record->setObjectsForSharedKeys(rules_.outputKeys(), values);
+        releaseAll(values, rules_.size());
         sorted->addObject(record);
         record->release();
     }

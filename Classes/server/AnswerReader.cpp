@@ -322,11 +322,11 @@ bool storeFields(const Value* const* found, const Rules& rules, engine::Dictiona
     if (into->count() == 0) {
         engine::Ref* inKeyOrder[kMaxRules] = {};
         for (std::size_t k = 0; k < rules.size(); ++k) inKeyOrder[k] = converted[rules.outputOrder()[k]];
-        into->setObjectsForSharedKeys(rules.outputKeys(), inKeyOrder);
-    } else {
-        into->reserve(into->count() + rules.size());
-        for (std::size_t i : rules.outputOrder()) into->setObject(converted[i], rules[i].outputKey);
+        into->adoptObjectsForSharedKeys(rules.outputKeys(), inKeyOrder);
+        return true;
     }
+    into->reserve(into->count() + rules.size());
+    for (std::size_t i : rules.outputOrder()) into->setObject(converted[i], rules[i].outputKey);
     releaseAll(converted, rules.size());
     return true;
 }
@@ -681,8 +681,7 @@ engine::Array* FriendRecords::sortedByScore() {
             std::size_t i = rules_.outputOrder()[k];
             values[k] = newFieldObject(fields[i], rules_[i].type);
         }
-        record->setObjectsForSharedKeys(rules_.outputKeys(), values);
-        releaseAll(values, rules_.size());
+        record->adoptObjectsForSharedKeys(rules_.outputKeys(), values);
         sorted->addObject(record);
         record->release();
     }

@@ -83,17 +83,15 @@ void Dictionary::appendInKeyOrder(Ref* object, const std::string& key) {
     items_.emplace_back(key, object);
 }
 
-void Dictionary::setObjectsForSharedKeys(const KeyList& keys, Ref* const* objects) {
-    assert(count() == 0 && "setObjectsForSharedKeys on a dictionary that holds entries");
+void Dictionary::adoptObjectsForSharedKeys(const KeyList& keys, Ref* const* objects) {
+    assert(count() == 0 && "adoptObjectsForSharedKeys on a dictionary that holds entries");
     assert(std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<std::string>()) == keys.end() &&
            "shared keys out of order");
+    assert(std::find(objects, objects + keys.size(), nullptr) == objects + keys.size() &&
+           "adoptObjectsForSharedKeys of a null object");
     Entries().swap(items_);
     sharedKeys_ = &keys;
     values_.assign(objects, objects + keys.size());
-    for (Ref* object : values_) {
-        assert(object && "setObjectsForSharedKeys of a null object");
-        object->retain();
-    }
 }
 
 Ref* Dictionary::objectForKey(const std::string& key) const {

@@ -152,8 +152,9 @@ TEST(ContainerTest, DictionaryOnSharedKeysReadsAndChangesAsAnOrdinaryOne) {
         Dictionary* shared = Dictionary::create();
         Dictionary* ordinary = Dictionary::create();
         Ref* values[] = {String::create("B"), String::create("Dv"), String::create("F")};
-        shared->setObjectsForSharedKeys(kKeys, values);
         for (std::size_t i = 0; i < kKeys.size(); ++i) ordinary->setObject(values[i], kKeys[i]);
+        for (Ref* value : values) value->retain();
+        shared->adoptObjectsForSharedKeys(kKeys, values);
         change.apply(shared);
         change.apply(ordinary);
         EXPECT_EQ(text(shared), text(ordinary));

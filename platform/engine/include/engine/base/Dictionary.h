@@ -18,7 +18,7 @@ class String;
 // node per entry would cost more than the parse itself.
 class Dictionary : public Ref {
 public:
-    // Sorted keys held apart from the dictionaries that use them (see setObjectsForSharedKeys).
+    // Sorted keys held apart from the dictionaries that use them (see adoptObjectsForSharedKeys).
     using KeyList = std::vector<std::string>;
 
     static Dictionary* create() { return createAutoreleased<Dictionary>(); }
@@ -34,9 +34,10 @@ public:
     void appendInKeyOrder(Ref* object, const std::string& key);
     // Fills an empty dictionary with one object per key of `keys` (sorted, no two alike),
     // without copying the keys: for a reader's thousands of records of one format. `keys`
-    // must outlive the dictionary; the objects (none null) are retained. The dictionary
-    // reads and changes as any other; its first change of keys gives it keys of its own.
-    void setObjectsForSharedKeys(const KeyList& keys, Ref* const* objects);
+    // must outlive the dictionary. The dictionary takes over one reference to each object
+    // (none null), the one a reader holds of an object it has just made. It reads and
+    // changes as any other; its first change of keys gives it keys of its own.
+    void adoptObjectsForSharedKeys(const KeyList& keys, Ref* const* objects);
     Ref* objectForKey(const std::string& key) const;
     template <class T>
     T* objectForKeyAs(const std::string& key) const {

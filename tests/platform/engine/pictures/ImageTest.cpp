@@ -383,6 +383,10 @@ TEST_F(ImageTest, ATextureTakesTheImageSizeInPoints) {
     Image empty;
     EXPECT_EQ(Texture2D::createWithImage(&empty), nullptr);
     EXPECT_EQ(Texture2D::createWithImage(nullptr), nullptr);
+    Texture2D fromFile;
+    EXPECT_FALSE(fromFile.initWithPictureFile("", 3, 3));
+    EXPECT_FALSE(fromFile.initWithPictureFile("a.png", 0, 3));
+    EXPECT_FALSE(fromFile.initWithPictureFile("a.png", 3, -1));
 }
 
 // Made from bytes, a texture has no file to read its pixels again from: it keeps a copy.

@@ -9,7 +9,9 @@
 
 #include "engine/pictures/Image.h"
 #include "engine/pictures/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "support/PictureFixture.h"
 
 using namespace engine;
@@ -129,6 +131,24 @@ TEST_F(TextureCacheTest, AFileThatNoLongerDecodesToItsTexturesSizeGivesNoPixels)
         EXPECT_EQ(logLines().size(), 1u);
         EXPECT_EQ(texture->getContentSize(), Size(4, 4));  // what the screens laid out stays
     }
+}
+
+// The loading screen fills the cache for the games of the whole run, which skip it after the
+// first: a scene change must not empty it, even of pictures no node holds yet.
+TEST_F(TextureCacheTest, APreloadedPictureNobodyHoldsStaysCachedAcrossSceneChanges) {
+    runScene();
+    std::string preloaded = pngFile("preloaded.png", 2, 2);
+    cache()->addImageAsync(preloaded, director()->getRunningScene(), nullptr);
+    deliver();
+    Texture2D* texture = cache()->textureForKey(preloaded);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->referenceCount(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        director()->replaceScene(Scene::create());
+        step();
+    }
+    EXPECT_EQ(cache()->textureForKey(preloaded), texture);
+    EXPECT_EQ(cache()->addImage(preloaded), texture);
 }
 
 TEST_F(TextureCacheTest, AsyncReportsComeInALaterPassInRequestOrder) {

@@ -41,9 +41,10 @@ endfunction()
 # A scenario run of the desktop host against `library`, checked against `expected`, in a
 # working folder of its own (the game writes its settings file into the working directory).
 # MAIN_JOB runs it as the main job does: the local stand-in game server on the port of the
-# build's server address, trusted through the build's CA bundle setting, for the length of
-# the run (tools/run_main_job.py); the requests it received close the trace. Each run starts
-# from no settings file, as a new install, or from a copy of SETTINGS.
+# build's server address (and of its cross-game network address), trusted through the build's
+# CA bundle setting, for the length of the run (tools/run_main_job.py); the requests it
+# received close the trace. Each run starts from no settings file, as a new install, or from
+# a copy of SETTINGS.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 function(add_host_scenario_test name label library scenario expected exit_code)
   cmake_parse_arguments(PARSE_ARGV 6 arg "MAIN_JOB" "ASSETS;SETTINGS" "ENVIRONMENT")
@@ -51,8 +52,10 @@ function(add_host_scenario_test name label library scenario expected exit_code)
   set(main_job_options "")
   if(arg_MAIN_JOB)
     set(main_job_options --base-url ${GAME_SERVER_BASE_URL} --ca-bundle ${CA_BUNDLE_PATH}
-                         --api-user ${GAME_SERVER_API_USER})
-    list(APPEND arg_ENVIRONMENT "STAND_IN_API_PASS=${GAME_SERVER_API_PASSWORD}")
+                         --api-user ${GAME_SERVER_API_USER} --cross-game-url ${CROSS_GAME_SERVER_URL}
+                         --cgn-api-user ${CROSS_GAME_API_USER})
+    list(APPEND arg_ENVIRONMENT "STAND_IN_API_PASS=${GAME_SERVER_API_PASSWORD}"
+                                "STAND_IN_CGN_API_PASS=${CROSS_GAME_API_PASSWORD}")
   endif()
   if(arg_SETTINGS)
     list(APPEND main_job_options --settings ${arg_SETTINGS})

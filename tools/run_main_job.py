@@ -6,9 +6,11 @@ the form's field names (values stay out: the form carries the API password), and
 totals the server holds for each player the run made.
 
 The server listens on the port of the build's game server address and writes its test
-authority where the build's CA bundle setting points, so the game trusts it as built. The
-API password comes from the environment (STAND_IN_API_PASS), never from the command line.
-A port still held by another run is waited for.
+authority where the build's CA bundle setting points, so the game trusts it as built. Given
+the build's cross-game network address, it listens on that port too and serves the
+more-games panel there. The API passwords come from the environment (STAND_IN_API_PASS,
+STAND_IN_CGN_API_PASS), never from the command line. A port still held by another run is
+waited for.
 
 Exit status: the host's, or 3 when the server could not be started or read.
 """
@@ -90,11 +92,43 @@ def player_lines(port, ca_bundle):
     return lines
 
 
-def start_server(port, ca_bundle, api_user):
+def start_server(ports, ca_bundle, api_user, cgn_api_user):
     cert_dir = os.path.dirname(os.path.abspath(ca_bundle))
     os.makedirs(cert_dir, exist_ok=True)
-    command = [sys.executable, SERVER, "--port", str(port), "--cert-dir", cert_dir, "--api-user", api_user]
+    command = [sys.executable, SERVER, "--port", str(ports[0]), "--cert-dir", cert_dir, "--api-user", api_user]
+    for port in ports[1:]:
+        command += ["--also-port", str(port)]
+    if cgn_api_user:
+        command += ["--cgn-api-user", cgn_api_user]
     return subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+
+
+def local_port(url):
+    """The port of an address on this machine, or None for one elsewhere."""
+    parts = urllib.parse.urlsplit(url)
+    if parts.hostname not in ("localhost", "127.0.0.1"):
+        return None
+    return parts.port or 443
+
+
+def start_when_ports_free(ports, args):
+    """The started server, or None. Another run (a second build tree's tests) may take a
+    port between the look and the bind: then it waits for the ports again and retries."""
+    deadline = time.monotonic() + PORT_WAIT_SECONDS
+    while True:
+        for port in ports:
+            if not wait_for_port(port):
+                sys.stderr.write("run_main_job: port %d stayed busy\n" % port)
+                return None
+        server = start_server(ports, args.ca_bundle, args.api_user, args.cgn_api_user)
+        if read_ready_line(server) is not None:
+            return server
+        server.kill()
+        server.wait()
+        if time.monotonic() > deadline:
+            sys.stderr.write("run_main_job: the stand-in server did not start\n")
+            return None
+        time.sleep(1)
 
 
 def stop_server(server, port, ca_bundle):
@@ -114,6 +148,9 @@ def main():
     parser = argparse.ArgumentParser()
     for name in ("java", "jar", "library", "assets", "scenario", "base-url", "ca-bundle", "api-user"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--cross-game-url", default="",
+                        help="the build's cross-game network address; on this machine, served too")
+    parser.add_argument("--cgn-api-user", default="")
     parser.add_argument("--trace", help="where the trace goes (default: stdout)")
     parser.add_argument("--java-option", action="append", default=[])
     parser.add_argument("--preload", default="", help="LD_PRELOAD for the host alone")
@@ -128,20 +165,23 @@ def main():
                          "folder) with CA_BUNDLE_PATH set\n")
         return SERVER_FAILED
     port = urllib.parse.urlsplit(args.base_url).port or 443
-    if not wait_for_port(port):
-        sys.stderr.write("run_main_job: port %d stayed busy\n" % port)
+    ports = [port]
+    cross_game_port = local_port(args.cross_game_url) if args.cross_game_url else None
+    if cross_game_port is not None and cross_game_port != port:
+        ports.append(cross_game_port)
+    server = start_when_ports_free(ports, args)
+    if server is None:
         return SERVER_FAILED
-    server = start_server(port, args.ca_bundle, args.api_user)
     try:
-        if read_ready_line(server) is None:
-            sys.stderr.write("run_main_job: the stand-in server did not start\n")
-            return SERVER_FAILED
         command = [args.java] + args.java_option + [
             "-Xmx256m", "-cp", args.jar, "org.gameengine.host.DesktopHost", "--lib", args.library,
             "--assets", args.assets, "--size", "640x960", "--scenario", args.scenario]
         if args.trace:
             command += ["--trace", args.trace]
         environment = dict(os.environ)
+        # A scenario's `server` lines set up what the server answers next.
+        environment["STAND_IN_CONTROL_URL"] = "https://localhost:%d/__control" % port
+        environment["STAND_IN_CONTROL_CA"] = os.path.abspath(args.ca_bundle)
         if args.preload:
             environment["LD_PRELOAD"] = args.preload
         host = subprocess.run(command, env=environment, timeout=HOST_SECONDS)

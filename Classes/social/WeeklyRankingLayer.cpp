@@ -9,7 +9,6 @@
 #include "core/LumoraAnimation.h"
 #include "core/ShareManager.h"
 #include "core/SoundMenuItemSprite.h"
-#include "core/StandInScreen.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"

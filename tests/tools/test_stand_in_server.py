@@ -606,5 +606,29 @@ class PictureTest(ServerTestCase):
         self.assertEqual(self.server.request("GET", "/gameLogin")[0], 405)
 
 
+class AlsoPortTest(unittest.TestCase):
+    """A second listener serves the same game, faults and request log."""
+
+    def test_second_port_shares_game_faults_and_log(self):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            other_port = probe.getsockname()[1]
+        server = RunningServer("--also-port", str(other_port))
+        try:
+            main_port = server.port
+            user_id = server.game("/gameLogin", ("device", "android"), ("local_time", "2024-05-01 09:31:05"),
+                                  ("udid", "device-1"), ("lang", "en"), ("versionNum", "1.97"))["userInfo"]["userId"]
+            server.control("fault", path="/getFriendList", kind="code", code=9)
+            server.port = other_port
+            self.assertEqual(server.game("/getFriendList", ("device", "android"), ("userId", user_id),
+                                         ("lang", "en"))["status"], 9)
+            self.assertEqual(server.control("state", userId=user_id)["player"]["userId"], user_id)
+            paths = [entry["path"] for entry in server.control("log")["requests"]]
+            self.assertEqual(paths, ["/gameLogin", "/getFriendList"])
+        finally:
+            server.port = main_port
+            server.stop()
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -53,6 +53,14 @@ class StandInServer(http.server.ThreadingHTTPServer):
         self.use_tls = use_tls
         self.stop_requested = threading.Event()
 
+    def sharing(self, address):
+        """Another listener serving this one's game, faults, log and stop request."""
+        other = StandInServer(address, self.state, self.verbose, self.use_tls, self.cross_game)
+        other.fault_book = self.fault_book
+        other.request_log = self.request_log
+        other.stop_requested = self.stop_requested
+        return other
+
     def handle_error(self, request, client_address):
         # A client that gives up mid-handshake or mid-answer is ordinary here.
         if self.verbose:
@@ -343,6 +351,9 @@ def parse_arguments(argv):
     parser.add_argument("--friends", type=int, default=5, help="number of seeded friends of every player")
     parser.add_argument("--invitees", type=int, default=5, help="number of friends offered for invitation")
     parser.add_argument("--seed", type=int, default=1, help="seed of the seeded friends' scores and levels")
+    parser.add_argument("--also-port", type=int, action="append", default=[],
+                        help="another port on 127.0.0.1 serving the same game, faults and log "
+                             "(for example the cross-game network's address); repeatable")
     parser.add_argument("--http", action="store_true", help="serve plain HTTP (debugging only)")
     parser.add_argument("--verbose", action="store_true", help="print request lines (never bodies) to stderr")
     arguments = parser.parse_args(argv)
@@ -350,8 +361,8 @@ def parse_arguments(argv):
         parser.error("--api-pass is required (or set STAND_IN_API_PASS)")
     if arguments.friends < 0 or arguments.invitees < 0:
         parser.error("--friends and --invitees must be at least 0")
-    if not 0 <= arguments.port <= 65535:
-        parser.error("--port must be 0 to 65535")
+    if not 0 <= arguments.port <= 65535 or not all(0 < port <= 65535 for port in arguments.also_port):
+        parser.error("--port must be 0 to 65535 and --also-port 1 to 65535")
     return arguments
 
 
@@ -366,6 +377,7 @@ def main(argv=None):
                                                     arguments.seed),
                                arguments.verbose, not arguments.http,
                                cross_game.CrossGameState(arguments.cgn_api_user, arguments.cgn_api_pass))
+        listeners = [server] + [server.sharing(("127.0.0.1", port)) for port in arguments.also_port]
         ca_path = "none"
         if not arguments.http:
             if cert_dir is None:
@@ -377,8 +389,9 @@ def main(argv=None):
             context.load_cert_chain(files.server_certificate, files.server_key)
             # The handshake runs in the connection's own thread, so a client
             # that stalls in it cannot hold up the accept loop.
-            server.socket = context.wrap_socket(server.socket, server_side=True,
-                                                do_handshake_on_connect=False)
+            for listener in listeners:
+                listener.socket = context.wrap_socket(listener.socket, server_side=True,
+                                                      do_handshake_on_connect=False)
             ca_path = files.ca_certificate
 
         def request_stop(signum, frame):
@@ -386,15 +399,16 @@ def main(argv=None):
 
         signal.signal(signal.SIGTERM, request_stop)
         signal.signal(signal.SIGINT, request_stop)
-        serving = threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.1},
-                                   daemon=True)
-        serving.start()
+        for listener in listeners:
+            threading.Thread(target=listener.serve_forever, kwargs={"poll_interval": 0.1},
+                             daemon=True).start()
         print("READY port=%d ca=%s" % (server.server_address[1], ca_path), flush=True)
         while not server.stop_requested.wait(0.5):
             pass
         server.fault_book.clear()
-        server.shutdown()
-        server.server_close()
+        for listener in listeners:
+            listener.shutdown()
+            listener.server_close()
         return 0
     except (certificates.CertificateError, OSError) as error:
         print("stand-in server: %s" % error, file=sys.stderr, flush=True)

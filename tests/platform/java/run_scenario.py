@@ -16,8 +16,8 @@ def main():
     parser.add_argument("--expected-exit", type=int, required=True)
     parser.add_argument("--preload", default="")
     parser.add_argument("--settings", default="", help="a settings file the run starts from")
-    for name in ("base-url", "ca-bundle", "api-user"):
-        parser.add_argument("--" + name)
+    for name in ("base-url", "ca-bundle", "api-user", "cross-game-url", "cgn-api-user"):
+        parser.add_argument("--" + name, default="")
     args = parser.parse_args()
 
     environment = dict(os.environ)
@@ -37,7 +37,8 @@ def main():
         command = [sys.executable, os.path.normpath(main_job), "--java", args.java, "--java-option=-Xcheck:jni",
                    "--jar", args.jar, "--library", args.library, "--assets", args.assets,
                    "--scenario", args.scenario, "--trace", args.trace, "--preload=" + args.preload,
-                   "--base-url", args.base_url, "--ca-bundle", args.ca_bundle, "--api-user", args.api_user]
+                   "--base-url", args.base_url, "--ca-bundle", args.ca_bundle, "--api-user", args.api_user,
+                   "--cross-game-url", args.cross_game_url, "--cgn-api-user", args.cgn_api_user]
     else:
         if args.preload:
             environment["LD_PRELOAD"] = args.preload

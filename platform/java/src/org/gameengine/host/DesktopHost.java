@@ -204,7 +204,8 @@ public final class DesktopHost {
             }
             trace.println("init " + options.width() + "x" + options.height());
             start(options);
-            return new Scenario(trace).run(lines);
+            Path folder = Path.of(options.scenario()).toAbsolutePath().getParent();
+            return new Scenario(trace, folder).run(lines);
         } finally {
             // stdout stays open for whatever comes after
             if (options.trace() == null) {

@@ -8,6 +8,7 @@ import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.security.GeneralSecurityException;
 import java.util.List;
 import java.util.Locale;
 import org.gameengine.standin.CallLog;
@@ -26,6 +27,10 @@ import org.gameengine.standin.Device;
  *                             (no command runs more than an hour of frames)
  * sleep S                     S real seconds (at most 60) with no frames: the library's
  *                             own threads (picture loads, HTTP transfers) go on meanwhile
+ * waitfor S LINE              frames until a line of the scene dump reads LINE (its
+ *                             indentation aside), at most S seconds of them, paced at a
+ *                             quarter of real time so that answers over the network can
+ *                             arrive; fails once S seconds have passed without it
  * pause / resume              the app goes to the background / comes back; no frames
  *                             are rendered and no input is taken in the background
  * fire METHOD ARGS...         calls the library's platform callback METHOD
@@ -37,12 +42,23 @@ import org.gameengine.standin.Device;
  * calls                       writes the Java calls made since the last "calls"
  * expect TEXT                 fails unless the last dump contains TEXT
  * expect-call TEXT            fails unless some Java call so far contains TEXT
+ * server JSON                 posts JSON to the local stand-in game server's control path
+ *                             (only under tools/run_main_job.py, which names the server)
+ * include FILE                runs the commands of FILE (relative to the folder of the
+ *                             file that names it) as if they stood here; a quit in it
+ *                             ends the whole script
  * quit                        ends the script
  * </pre>
  */
 final class Scenario {
     private static final int DEFAULT_DRAG_STEPS = 10;
     private static final float MAX_SLEEP_SECONDS = 60;
+    /** waitfor looks at the scene every tenth of a second of frames ... */
+    private static final int WAIT_FOR_STEP_FRAMES = Frames.PER_SECOND / 10;
+    /** ... and lets a quarter of that pass in real time meanwhile. */
+    private static final long WAIT_FOR_STEP_MILLIS = 25;
+    /** Deeper than this, an include names itself somewhere on the way. */
+    private static final int MAX_INCLUDE_DEPTH = 8;
     /** An hour of frames: a script asking for more in one command is wrong, not patient. */
     static final long MAX_FRAMES_PER_COMMAND = 60L * 60 * Frames.PER_SECOND;
 
@@ -71,27 +87,74 @@ final class Scenario {
     private String lastDump;
     private int callsShown;
 
-    Scenario(PrintStream trace) {
+    /** The folder of the file being run: an include names its file from there. */
+    private Path folder;
+    private int includeDepth;
+
+    Scenario(PrintStream trace, Path folder) {
         this.trace = trace;
+        this.folder = folder;
     }
 
     int run(List<String> lines) {
+        try {
+            runLines(lines);
+        } catch (ScriptError bad) {
+            trace.println("error: " + bad.getMessage());
+            return DesktopHost.EXIT_USAGE;
+        } catch (Failure failed) {
+            trace.println("FAIL: " + failed.getMessage());
+            return DesktopHost.EXIT_FAILED;
+        }
+        trace.println("end: " + frames + " frames");
+        return DesktopHost.EXIT_OK;
+    }
+
+    /** Runs the lines in order; false once one of them quits. Errors name their line. */
+    private boolean runLines(List<String> lines) {
         for (int i = 0; i < lines.size(); i++) {
             String line = lines.get(i).strip();
             if (line.isEmpty() || line.startsWith("#")) continue;
             trace.println("> " + line);
             try {
-                if (!execute(line)) break;
+                if (!execute(line)) return false;
             } catch (ScriptError | IllegalArgumentException bad) {
-                trace.println("error: line " + (i + 1) + ": " + bad.getMessage());
-                return DesktopHost.EXIT_USAGE;
+                throw new ScriptError("line " + (i + 1) + ": " + bad.getMessage());
             } catch (Failure failed) {
-                trace.println("FAIL: line " + (i + 1) + ": " + failed.getMessage());
-                return DesktopHost.EXIT_FAILED;
+                throw new Failure("line " + (i + 1) + ": " + failed.getMessage());
             }
         }
-        trace.println("end: " + frames + " frames");
-        return DesktopHost.EXIT_OK;
+        return true;
+    }
+
+    private boolean include(List<String> args) {
+        expectCount(args, 1, 1, "include FILE");
+        String name = text(args.get(0));
+        if (includeDepth == MAX_INCLUDE_DEPTH) {
+            throw new ScriptError("includes nest deeper than " + MAX_INCLUDE_DEPTH + " (does " + name + " include itself?)");
+        }
+        Path file = folder.resolve(name);
+        List<String> lines;
+        try {
+            lines = DesktopHost.utf8Lines(Files.readAllBytes(file));
+        } catch (IOException unreadable) {
+            throw new ScriptError("cannot read " + name + ": " + unreadable.getMessage());
+        } catch (IllegalArgumentException notText) {
+            throw new ScriptError(name + " " + notText.getMessage());
+        }
+        Path outer = folder;
+        folder = file.toAbsolutePath().getParent();
+        includeDepth++;
+        try {
+            return runLines(lines);
+        } catch (ScriptError bad) {
+            throw new ScriptError(name + " " + bad.getMessage());
+        } catch (Failure failed) {
+            throw new Failure(name + " " + failed.getMessage());
+        } finally {
+            includeDepth--;
+            folder = outer;
+        }
     }
 
     /** Runs one command; false ends the script. */
@@ -106,6 +169,7 @@ final class Scenario {
             case "wait" -> renderFrames(withinFrameLimit(command, count(args, 1, "frames")));
             case "waits" -> renderFrames(withinFrameLimit(command, seconds(args)));
             case "sleep" -> sleep(args);
+            case "waitfor" -> waitFor(restOf(line, command));
             case "pause" -> pause(args);
             case "resume" -> resume(args);
             case "fire" -> fire(args);
@@ -115,6 +179,10 @@ final class Scenario {
             case "calls" -> calls(args);
             case "expect" -> expectInDump(restOf(line, command));
             case "expect-call" -> expectCall(restOf(line, command));
+            case "server" -> server(restOf(line, command));
+            case "include" -> {
+                return include(args);
+            }
             case "quit" -> {
                 return false;
             }
@@ -144,8 +212,38 @@ final class Scenario {
         if (seconds < 0 || seconds > MAX_SLEEP_SECONDS) {
             throw new ScriptError("sleep takes 0 to " + (int) MAX_SLEEP_SECONDS + " seconds, not " + args.get(0));
         }
+        pauseRealTime(Math.round(seconds * 1000));
+    }
+
+    private void waitFor(String rest) {
+        String[] parts = rest.split("\\s+", 2);
+        if (parts.length < 2) throw new ScriptError("expected: waitfor S LINE");
+        long frameBound = withinFrameLimit("waitfor", seconds(List.of(parts[0])));
+        String wanted = parts[1].strip();
+        if (inBackground) throw new Failure("waitfor in the background: no frames run there");
+        for (long waited = 0; ; waited += WAIT_FOR_STEP_FRAMES) {
+            String scene = EngineRenderer.nativeDumpScene();
+            lastDump = scene == null ? "" : scene;
+            if (hasLine(lastDump, wanted)) {
+                trace.println("  after " + waited + " frames");
+                return;
+            }
+            if (waited >= frameBound) throw new Failure("no line of the scene reads " + wanted + " after " + parts[0] + " s");
+            renderFrames(WAIT_FOR_STEP_FRAMES);
+            pauseRealTime(WAIT_FOR_STEP_MILLIS);
+        }
+    }
+
+    private static boolean hasLine(String dump, String wanted) {
+        for (String line : dump.split("\n")) {
+            if (line.strip().equals(wanted)) return true;
+        }
+        return false;
+    }
+
+    private static void pauseRealTime(long millis) {
         try {
-            Thread.sleep(Math.round(seconds * 1000));
+            Thread.sleep(millis);
         } catch (InterruptedException interrupted) {
             Thread.currentThread().interrupt();
         }
@@ -327,6 +425,20 @@ final class Scenario {
             case "off" -> false;
             default -> throw new ScriptError("not on or off: " + values.get(0));
         };
+    }
+
+    // --- the stand-in server ---
+
+    private void server(String request) {
+        if (!ServerControl.isAvailable()) {
+            throw new Failure("no stand-in server to control (the main job, tools/run_main_job.py, names it)");
+        }
+        try {
+            ServerControl.post(request);
+        } catch (IOException | GeneralSecurityException refused) {
+            throw new Failure("the stand-in server refused the control request: " + refused.getMessage());
+        }
+        trace.println("  ok");
     }
 
     // --- looking ---

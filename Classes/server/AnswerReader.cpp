@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -69,6 +68,8 @@ public:
     std::vector<FieldRule>::const_iterator begin() const { return fields_.begin(); }
     std::vector<FieldRule>::const_iterator end() const { return fields_.end(); }
     const std::vector<std::size_t>& outputOrder() const { return outputOrder_; }
+    // The output keys in their order, shared by the records of this format.
+    const engine::Dictionary::KeyList& outputKeys() const { return *outputKeys_; }
 
 private:
     void sortOutputOrder() {
@@ -80,10 +81,15 @@ private:
             assert(fields_[outputOrder_[i - 1]].outputKey != fields_[outputOrder_[i]].outputKey &&
                    "two fields under one output key");
         }
+        auto* keys = new engine::Dictionary::KeyList();
+        for (std::size_t i : outputOrder_) keys->push_back(fields_[i].outputKey);
+        outputKeys_ = keys;
     }
 
     std::vector<FieldRule> fields_;
     std::vector<std::size_t> outputOrder_;
+    // Never freed: records kept by the game's singletons may outlive the rules at exit.
+    const engine::Dictionary::KeyList* outputKeys_ = nullptr;
 };
 constexpr FieldType kText = FieldType::Text;
 constexpr FieldType kInteger = FieldType::Integer;
@@ -252,8 +258,19 @@ engine::Ref* newFieldValue(const Value& value, FieldType type) {
     return nullptr;
 }
 
+// Keys are a few characters long: compared in place rather than by a library call.
+bool keyIs(const char* name, std::size_t nameLength, const char* key, std::size_t keyLength) {
+    if (nameLength != keyLength) return false;
+    for (std::size_t i = 0; i < keyLength; ++i) {
+        if (name[i] != key[i]) return false;
+    }
+    return true;
+}
+bool keyIs(const char* name, std::size_t nameLength, const char* key) {
+    return keyIs(name, nameLength, key, std::strlen(key));
+}
 bool keyIs(const Value& name, const char* key, std::size_t keyLength) {
-    return name.GetStringLength() == keyLength && std::memcmp(name.GetString(), key, keyLength) == 0;
+    return keyIs(name.GetString(), name.GetStringLength(), key, keyLength);
 }
 
 bool matchField(const Value::Member& m, const Rules& rules, std::size_t i, const Value** found) {
@@ -301,17 +318,16 @@ bool storeFields(const Value* const* found, const Rules& rules, engine::Dictiona
             return false;
         }
     }
-    // A record of its own starts empty, and the output order keeps it sorted as it fills.
-    const bool ownRecord = into->count() == 0;
-    into->reserve(into->count() + rules.size());
-    for (std::size_t i : rules.outputOrder()) {
-        if (ownRecord) {
-            into->appendInKeyOrder(converted[i], rules[i].outputKey);
-        } else {
-            into->setObject(converted[i], rules[i].outputKey);
-        }
-        converted[i]->release();
+    // A record of its own starts empty and takes the format's keys.
+    if (into->count() == 0) {
+        engine::Ref* inKeyOrder[kMaxRules] = {};
+        for (std::size_t k = 0; k < rules.size(); ++k) inKeyOrder[k] = converted[rules.outputOrder()[k]];
+        into->adoptObjectsForSharedKeys(rules.outputKeys(), inKeyOrder);
+        return true;
     }
+    into->reserve(into->count() + rules.size());
+    for (std::size_t i : rules.outputOrder()) into->setObject(converted[i], rules[i].outputKey);
+    releaseAll(converted, rules.size());
     return true;
 }
 
@@ -382,6 +398,25 @@ std::uint64_t sortKey(int score, std::size_t position) {
     return (biasedScore << 32) | static_cast<std::uint32_t>(position);
 }
 
+// Largest first, one byte at a time from the lowest (a byte all keys share takes no pass):
+// a few passes over the keys instead of a comparison sort's dozen for a long list.
+void sortDescending(std::vector<std::uint64_t>& keys) {
+    std::vector<std::uint64_t> buffer(keys.size());
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        std::size_t counts[256] = {};
+        for (std::uint64_t key : keys) ++counts[255 - ((key >> shift) & 0xFF)];
+        if (keys.empty() || counts[255 - ((keys.front() >> shift) & 0xFF)] == keys.size()) continue;
+        std::size_t start = 0;
+        for (std::size_t& count : counts) {
+            std::size_t next = start + count;
+            count = start;
+            start = next;
+        }
+        for (std::uint64_t key : keys) buffer[counts[255 - ((key >> shift) & 0xFF)]++] = key;
+        keys.swap(buffer);
+    }
+}
+
 std::size_t scoreField(const Rules& rules) {
     for (std::size_t i = 0; i < rules.size(); ++i) {
         if (rules[i].outputKey == "score") return i;
@@ -389,80 +424,269 @@ std::size_t scoreField(const Rules& rules) {
     return rules.size();
 }
 
-// A copy of a text, integer or number value; a text still points into the parsed answer.
-Value shallowCopy(const Value& value) {
-    if (value.IsString()) return Value(rapidjson::StringRef(value.GetString(), value.GetStringLength()));
-    if (value.IsInt()) return Value(value.GetInt());
-    return Value(value.GetDouble());
-}
-
-// The friends of the friend list: first every friend's fields are found and checked, then
-// the records are made in their sorted order, so that they lie in memory in the order the
-// list holds them and the list is freed front to back, not in the answer's order.
+// The friends of the friend list, taken from the parser's events as they come, so that they
+// never become document values: each friend's fields are kept side by side and its texts
+// copied into one buffer while the parser has them at hand. The records are then made in
+// their sorted order, so that they lie in memory in the order the list holds them and the
+// list is freed front to back. Every other event goes on to the document, which keeps an
+// empty array in the list's place.
+// The friends are read as from a document: the list is the first top-level member under
+// its key, elements that are not objects are skipped, each field is the first member under
+// its key, and a friend that lacks a field or has one of another type spoils the list.
 class FriendRecords {
 public:
-    FriendRecords() : rules_(friendRules()) {}
+    using Ch = char;
+    using SizeType = rapidjson::SizeType;
 
-    void reserve(std::size_t friends) {
-        keys_.reserve(friends);
-        fields_.reserve(friends * rules_.size());
-    }
-
-    // False when the friend lacks a field or one is of the wrong type.
-    bool add(const Value& element) {
-        static const std::size_t kScore = scoreField(friendRules());
-        const Value* found[kMaxRules] = {};
-        if (!findFields(element, rules_, found)) return false;
-        for (std::size_t i = 0; i < rules_.size(); ++i) {
-            if (!hasItsType(*found[i], rules_[i].type)) return false;
+    // `answerLength` bounds what the list can hold.
+    FriendRecords(rapidjson::Document& document, std::size_t answerLength)
+        : document_(document), rules_(friendRules()), answerLength_(answerLength) {
+        for (const FieldRule& rule : rules_) {
+            assert((rule.type == FieldType::Text || rule.type == FieldType::Integer) && "a friend field of no kept type");
+            (void)rule;
         }
-        keys_.push_back(sortKey(found[kScore]->GetInt(), keys_.size()));
-        for (std::size_t i = 0; i < rules_.size(); ++i) fields_.push_back(shallowCopy(*found[i]));
-        return true;
     }
 
-    // Null when a record cannot be made.
-    engine::Array* sortedByScore() {
-        std::sort(keys_.begin(), keys_.end(), std::greater<std::uint64_t>());
-        engine::Array* sorted = engine::Array::create();
-        sorted->reserve(keys_.size());
-        for (std::size_t k = 0; k < keys_.size(); ++k) {
-            const Value* fields = fieldsOf(keys_[k]);
-            const Value* found[kMaxRules] = {};
-            for (std::size_t i = 0; i < rules_.size(); ++i) found[i] = &fields[i];
-            auto* record = new engine::Dictionary();
-            bool made = storeFields(found, rules_, record);
-            if (made) sorted->addObject(record);
-            record->release();
-            if (!made) return nullptr;
-        }
-        return sorted;
+    // False when a friend lacked a field or had one of the wrong type.
+    bool allComplete() const { return !read_.spoiled; }
+    engine::Array* sortedByScore();
+
+    void startOver() { read_ = Reading{}; }
+
+    bool Null() { return inList() ? take(Value()) : passOn() && document_.Null(); }
+    bool Bool(bool value) { return inList() ? take(Value(value)) : passOn() && document_.Bool(value); }
+    bool Int(int value) { return inList() ? take(Value(value)) : passOn() && document_.Int(value); }
+    bool Uint(unsigned value) { return inList() ? take(Value(value)) : passOn() && document_.Uint(value); }
+    bool Int64(int64_t value) { return inList() ? take(Value(value)) : passOn() && document_.Int64(value); }
+    bool Uint64(uint64_t value) { return inList() ? take(Value(value)) : passOn() && document_.Uint64(value); }
+    bool Double(double value) { return inList() ? take(Value(value)) : passOn() && document_.Double(value); }
+    bool RawNumber(const Ch* text, SizeType length, bool copy) {
+        return inList() ? take(Value()) : passOn() && document_.RawNumber(text, length, copy);
     }
+    bool String(const Ch* text, SizeType length, bool copy) {
+        return inList() ? take(Value(rapidjson::StringRef(text, length))) : passOn() && document_.String(text, length, copy);
+    }
+    bool Key(const Ch* text, SizeType length, bool copy);
+    bool StartObject();
+    bool EndObject(SizeType members);
+    bool StartArray();
+    bool EndArray(SizeType elements);
 
 private:
-    const Value* fieldsOf(std::uint64_t key) const {
-        return fields_.data() + static_cast<std::uint32_t>(key) * rules_.size();
-    }
+    static constexpr std::size_t kNoField = static_cast<std::size_t>(-1);
 
+    // A field's value: a text, as the place of its copy in read_.texts, or an integer.
+    struct FieldValue {
+        std::size_t textStart = 0;
+        SizeType textLength = 0;
+        int integer = 0;
+    };
+
+    bool inList() const { return read_.listDepth != 0; }
+    // A value outside the list: the list's key, if it came just before, was not an array's.
+    bool passOn() {
+        read_.listKeyNext = false;
+        return true;
+    }
+    bool take(const Value& value);
+    // A member of the friend being read that is an object or an array.
+    void takeContainer();
+    std::size_t matchField(const Ch* key, SizeType length);
+    void openFriend();
+    void closeFriend();
+    const FieldValue* fieldsOf(std::uint64_t key) const {
+        return read_.fields.data() + static_cast<std::uint32_t>(key) * rules_.size();
+    }
+    engine::Ref* newFieldObject(const FieldValue& value, FieldType type) const;
+    void reserveForList();
+
+    rapidjson::Document& document_;
     const Rules& rules_;
-    std::vector<std::uint64_t> keys_;
-    // rules_.size() per friend, in answer order: copies of the values found, side by side,
-    // so that making the records in sorted order reads one short run per friend rather
-    // than values strewn over the whole document.
-    std::vector<Value> fields_;
+    std::size_t answerLength_;
+
+    // What has been read: reset when the parse starts over.
+    struct Reading {
+        // How deep the parser is: 1 in the top-level object.
+        std::size_t depth = 0;
+        bool listSeen = false;
+        bool listKeyNext = false;
+        // The depth inside the list while it is being read, 0 otherwise.
+        std::size_t listDepth = 0;
+
+        // The friend being read.
+        bool friendOpen = false;
+        bool friendSpoiled = false;
+        std::uint32_t fieldsFound = 0;
+        std::size_t expectedField = 0;
+        std::size_t awaitedField = kNoField;
+        std::size_t friendFields = 0;
+        std::size_t friendTexts = 0;
+
+        bool spoiled = false;
+        std::vector<std::uint64_t> keys;
+        // rules_.size() per friend, in answer order.
+        std::vector<FieldValue> fields;
+        std::string texts;
+    };
+    Reading read_;
 };
 
-// Like appendRecords, for the friends of the friend list.
-bool readFriends(const Value& root, FriendRecords& into) {
-    const Value* list = member(root, "fbFriendList");
-    if (!list || !list->IsArray()) return true;
-    into.reserve(list->Size());
-    for (const Value& element : list->GetArray()) {
-        if (element.IsObject() && !into.add(element)) return false;
+bool FriendRecords::Key(const Ch* text, SizeType length, bool copy) {
+    if (inList()) {
+        if (read_.friendOpen && read_.depth == read_.listDepth + 1) read_.awaitedField = matchField(text, length);
+        return true;
+    }
+    if (read_.depth == 1 && !read_.listSeen && keyIs(text, length, "fbFriendList")) read_.listSeen = read_.listKeyNext = true;
+    return document_.Key(text, length, copy);
+}
+
+bool FriendRecords::StartObject() {
+    if (!inList()) {
+        ++read_.depth;
+        return passOn() && document_.StartObject();
+    }
+    if (read_.awaitedField != kNoField) {
+        takeContainer();
+    } else if (read_.depth == read_.listDepth) {
+        openFriend();
+    }
+    ++read_.depth;
+    return true;
+}
+
+bool FriendRecords::EndObject(SizeType members) {
+    --read_.depth;
+    if (!inList()) return document_.EndObject(members);
+    if (read_.depth == read_.listDepth && read_.friendOpen) closeFriend();
+    return true;
+}
+
+bool FriendRecords::StartArray() {
+    ++read_.depth;
+    if (inList()) {
+        if (read_.awaitedField != kNoField) takeContainer();
+        return true;
+    }
+    if (read_.listKeyNext) {
+        read_.listDepth = read_.depth;
+        reserveForList();
+    }
+    return passOn() && document_.StartArray();
+}
+
+bool FriendRecords::EndArray(SizeType elements) {
+    --read_.depth;
+    if (!inList()) return document_.EndArray(elements);
+    if (read_.depth < read_.listDepth) {
+        read_.listDepth = 0;
+        return document_.EndArray(0);
     }
     return true;
 }
 
+bool FriendRecords::take(const Value& value) {
+    if (read_.awaitedField == kNoField) return true;
+    const std::size_t field = read_.awaitedField;
+    read_.awaitedField = kNoField;
+    if (!hasItsType(value, rules_[field].type)) {
+        read_.friendSpoiled = true;
+        return true;
+    }
+    FieldValue& into = read_.fields[read_.friendFields + field];
+    if (rules_[field].type == FieldType::Integer) {
+        into.integer = value.GetInt();
+    } else {
+        into.textStart = read_.texts.size();
+        into.textLength = value.GetStringLength();
+        read_.texts.append(value.GetString(), value.GetStringLength());
+    }
+    return true;
+}
+
+void FriendRecords::takeContainer() {
+    read_.awaitedField = kNoField;
+    read_.friendSpoiled = true;
+}
+
+std::size_t FriendRecords::matchField(const Ch* key, SizeType length) {
+    auto matches = [&](std::size_t i) {
+        return !(read_.fieldsFound & (1u << i)) && keyIs(key, length, rules_[i].answerKey, rules_[i].answerKeyLength);
+    };
+    // The server sends the fields in the rules' order.
+    std::size_t field = kNoField;
+    if (read_.expectedField < rules_.size() && matches(read_.expectedField)) {
+        field = read_.expectedField;
+    } else {
+        for (std::size_t i = 0; i < rules_.size() && field == kNoField; ++i) {
+            if (matches(i)) field = i;
+        }
+    }
+    if (field != kNoField) {
+        read_.fieldsFound |= 1u << field;
+        read_.expectedField = field + 1;
+    }
+    return field;
+}
+
+// Room for as many friends as the answer could hold at the shortest a friend can be written,
+// and texts as long as the answer, so that the list never moves as it grows.
+void FriendRecords::reserveForList() {
+    std::size_t shortestFriend = 2 + rules_.size();  // braces, commas, the list's comma
+    for (const FieldRule& rule : rules_) {
+        shortestFriend += rule.answerKeyLength + 3 + (rule.type == FieldType::Text ? 2 : 1);
+    }
+    const std::size_t friends = answerLength_ / shortestFriend;
+    read_.keys.reserve(friends);
+    read_.fields.reserve(friends * rules_.size());
+    read_.texts.reserve(answerLength_);
+}
+
+void FriendRecords::openFriend() {
+    read_.friendOpen = true;
+    read_.friendSpoiled = false;
+    read_.fieldsFound = 0;
+    read_.expectedField = 0;
+    read_.friendFields = read_.fields.size();
+    read_.friendTexts = read_.texts.size();
+    read_.fields.resize(read_.fields.size() + rules_.size());
+}
+
+void FriendRecords::closeFriend() {
+    static const std::size_t kScore = scoreField(friendRules());
+    read_.friendOpen = false;
+    const std::uint32_t allFields = (1u << rules_.size()) - 1;
+    if (read_.friendSpoiled || read_.fieldsFound != allFields) {
+        read_.spoiled = true;
+        read_.fields.resize(read_.friendFields);
+        read_.texts.resize(read_.friendTexts);
+        return;
+    }
+    read_.keys.push_back(sortKey(read_.fields[read_.friendFields + kScore].integer, read_.keys.size()));
+}
+
+engine::Ref* FriendRecords::newFieldObject(const FieldValue& value, FieldType type) const {
+    if (type == FieldType::Integer) return newInteger(value.integer);
+    return newString(std::string(read_.texts.data() + value.textStart, value.textLength));
+}
+
+engine::Array* FriendRecords::sortedByScore() {
+    sortDescending(read_.keys);
+    engine::Array* sorted = engine::Array::create();
+    sorted->reserve(read_.keys.size());
+    for (std::uint64_t key : read_.keys) {
+        const FieldValue* fields = fieldsOf(key);
+        auto* record = new engine::Dictionary();
+        engine::Ref* values[kMaxRules] = {};
+        for (std::size_t k = 0; k < rules_.size(); ++k) {
+            std::size_t i = rules_.outputOrder()[k];
+            values[k] = newFieldObject(fields[i], rules_[i].type);
+        }
+        record->adoptObjectsForSharedKeys(rules_.outputKeys(), values);
+        sorted->addObject(record);
+        record->release();
+    }
+    return sorted;
+}
 }  // namespace
 
 AnswerContents AnswerReader::read(RequestKind kind, const char* body, std::size_t length) {
@@ -541,22 +765,21 @@ AnswerContents AnswerReader::readSimpleStatus(const char* body, std::size_t leng
 AnswerContents AnswerReader::readFriendList(const char* body, std::size_t length) {
     engine::RefArena::Scope placedTogether;
     ParsedAnswer parsed;
+    FriendRecords friends(parsed.document, length);
     int status = 0;
-    if (!parsed.parseObject(body, length) || !readStatus(parsed.document, status)) return unreadable();
+    if (!parsed.parseObject(body, length, friends) || !readStatus(parsed.document, status)) return unreadable();
     const rapidjson::Document& document = parsed.document;
     if (status != 1) return listRefusal(document, status);
 
-    FriendRecords friends;
     AnswerContents contents;
     contents.system = engine::Dictionary::create();
     contents.messages = engine::Array::create();
-    if (!readFriends(document, friends) ||
+    if (!friends.allComplete() ||
         !copyOptionalObject(document, "system", systemRules(), contents.system.get()) ||
         !appendRecords(document, "responseMsgList", messageRules(), contents.messages.get())) {
         return unreadable();
     }
     contents.records = friends.sortedByScore();
-    if (!contents.records) return unreadable();
     contents.readable = true;
     return contents;
 }

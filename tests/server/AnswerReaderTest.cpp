@@ -352,6 +352,59 @@ TEST_F(AnswerReaderTest, FriendListSortsBySystemValuesAndMessages) {
     for (const ReadCase& c : cases) expectReads(c);
 }
 
+// The friends' ranking takes its friends straight from the parse; any list it reads must
+// come out as the other rankings read it from the document (these lists are in score order).
+TEST_F(AnswerReaderTest, TheFriendListReadsEveryListShapeAsTheWorldRankingDoes) {
+    const std::string fields =
+        R"("id":"f","name":"n","friendPicture":"","score":5,"highScore":0,"level":1,"rank":1,"msgStatus":0)";
+    const std::string nested = std::string(40, '[') + std::string(40, ']');
+    const std::vector<std::string> lists = {
+        "",
+        R"(,"fbFriendList":[])",
+        R"(,"fbFriendList":{"a":1})",
+        R"(,"fbFriendList":"none")",
+        R"(,"fbFriendList":null)",
+        R"(,"fbFriendList":[3,)" + friendJson("1", 50) + R"(,"x",null,[],true,[)" + friendJson("2", 40) + "]," +
+            friendJson("3", 5) + "]",
+        R"(,"fbFriendList":[)" + friendJson("1", 5) + R"(,{"userId":"2"}])",
+        R"(,"fbFriendList":[{},)" + friendJson("1", 5) + "]",
+        R"(,"fbFriendList":[{"msgStatus":0,"rank":1,"level":1,"highScore":0,"score":5,"friendPicture":"","name":"n","id":"f","userId":"1"}])",
+        R"(,"fbFriendList":[{"userId":"1",)" + fields + R"(,"userId":2,"score":"not read"}])",
+        R"(,"fbFriendList":[{"userId":1,)" + fields + R"(,"userId":"2"}])",
+        R"(,"fbFriendList":[{"extra":{"userId":3,"score":"x"},"userId":"1",)" + fields + R"(,"more":[{"name":1}]}])",
+        R"(,"fbFriendList":[{"us\u0065rId":"1",)" + fields + "}]",
+        R"(,"fbFriendList":[{"userId":"1\u0000\"q\"",)" + fields + "}]",
+        R"(,"fbFriendList":[{"userId":"1",)" + fields + R"(,"deep":)" + nested + "}]",
+        R"(,"deep":)" + nested + R"(,"fbFriendList":[)" + friendJson("1", 5) + "]",
+        R"(,"fbFriendList":7,"fbFriendList":[)" + friendJson("1", 5) + "]",
+        R"(,"fbFriendList":[)" + friendJson("1", 5) + R"(],"fbFriendList":7)",
+        R"(,"other":{"fbFriendList":[)" + friendJson("1", 5) + "]}",
+        R"(,"fbFriendList":[)" + friendJson("1", 5) + R"(,7,{"userId":"2"},3])",
+    };
+    const std::vector<std::string> wrongValues = {R"("5")", "5.0", "1e0", "2147483648", "-2147483649",
+                                                  "null", "true", "{}", "[5]", R"({"score":5})"};
+    std::vector<std::string> bodies;
+    for (const std::string& list : lists) bodies.push_back(ok(list));
+    for (const std::string& value : wrongValues) {
+        bodies.push_back(ok(R"(,"fbFriendList":[{"userId":"1","id":"f","name":"n","friendPicture":"","score":)" +
+                            value + R"(,"highScore":0,"level":1,"rank":1,"msgStatus":0}])"));
+        bodies.push_back(ok(R"(,"fbFriendList":[{"userId":"1","id":"f","name":)" + value +
+                            R"(,"friendPicture":"","score":5,"highScore":0,"level":1,"rank":1,"msgStatus":0}])"));
+    }
+    for (const char* edge : {"2147483647", "-2147483648", "0", "-0"}) {
+        bodies.push_back(ok(R"(,"fbFriendList":[{"userId":"1","id":"f","name":"n","friendPicture":"","score":)" +
+                            std::string(edge) + R"(,"highScore":0,"level":1,"rank":1,"msgStatus":0}])"));
+    }
+    bodies.push_back(R"({"status":3,"message":"refused","fbFriendList":[{"userId":"2"}]})");
+    bodies.push_back(R"({"status":1,"message":"ok","fbFriendList":[)" + friendJson("1", 5) + "]");
+    for (const std::string& body : bodies) {
+        AnswerContents friends = AnswerReader::readFriendList(body.data(), body.size());
+        AnswerContents ranking = AnswerReader::read(RequestKind::GetWorldRankList, body.data(), body.size());
+        ASSERT_EQ(friends.readable, ranking.readable) << body;
+        EXPECT_EQ(containerText(friends.records.get()), containerText(ranking.records.get())) << body;
+    }
+}
+
 // The order the friends' ranking has always had: each record, in answer order, goes in
 // front of the first record already placed whose score is not higher than its own.
 TEST_F(AnswerReaderTest, FriendOrderMatchesPlacingEachRecordBeforeTheFirstNotHigher) {

@@ -48,16 +48,21 @@ bool Ref::countsLiveObjects() { return false; }
 
 namespace {
 
-// Ahead of every Ref object: the block it was placed in, or null for one allocated alone.
-// Sixteen bytes, so that the object keeps the alignment operator new promises.
+// The eight bytes just ahead of every Ref object: the block it was placed in, or null for one
+// allocated alone. Objects start on sixteen bytes, as operator new promises, so a placed
+// object's slot starts eight bytes before such an address: the many objects of 8 mod 16
+// bytes (integers, dictionaries, a record's entries) then waste no room on padding.
 struct Block;
-struct alignas(16) Placement {
+struct Placement {
     Block* block;
 };
+static_assert(sizeof(Placement) == 8, "a placement is the eight bytes ahead of an object");
+
+constexpr std::size_t kAlignment = 16;
 
 // A block of placed objects. `live` counts the objects in it not yet freed; a block that is
 // no longer being filled goes when that count reaches zero.
-struct alignas(16) Block {
+struct alignas(kAlignment) Block {
     std::size_t live = 0;
     bool filling = true;
     char* next = nullptr;
@@ -69,12 +74,17 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // still fit.
 constexpr std::size_t kMaxPlacedSize = 512;
 
+Placement* placementOf(void* object) { return static_cast<Placement*>(object) - 1; }
+
 thread_local int tScopeDepth = 0;
 thread_local Block* tFilling = nullptr;
 
+// A placed object's slot: its placement and the object, to the next slot's start.
 constexpr std::size_t placedSize(std::size_t objectSize) {
-    return (sizeof(Placement) + objectSize + 15) & ~static_cast<std::size_t>(15);
+    return (sizeof(Placement) + objectSize + kAlignment - 1) & ~(kAlignment - 1);
 }
+// An object allocated alone: malloc's alignment kept, its placement just ahead of it.
+constexpr std::size_t kAloneOffset = kAlignment;
 
 // Emptied blocks kept for the next scope, up to about one long list's worth: handing them
 // back to the system at once would have the next list fault its pages in again.
@@ -111,7 +121,7 @@ Block* newBlock() {
     void* memory = tKept.count > 0 ? tKept.blocks[--tKept.count] : std::malloc(kBlockSize);
     if (!memory) throw std::bad_alloc();
     auto* block = new (memory) Block();
-    block->next = static_cast<char*>(memory) + sizeof(Block);
+    block->next = static_cast<char*>(memory) + sizeof(Block) + kAlignment - sizeof(Placement);
     block->end = static_cast<char*>(memory) + kBlockSize;
     return block;
 }
@@ -145,19 +155,19 @@ void* RefArena::allocate(std::size_t size) {
     if (size > static_cast<std::size_t>(-1) / 2) throw std::bad_alloc();
     const std::size_t total = placedSize(size);
     if (tScopeDepth > 0 && total <= kMaxPlacedSize) return placeInScope(total) + 1;
-    void* memory = std::malloc(total);
+    void* memory = std::malloc(kAloneOffset + size);
     if (!memory) throw std::bad_alloc();
-    auto* placement = static_cast<Placement*>(memory);
-    placement->block = nullptr;
-    return placement + 1;
+    void* object = static_cast<char*>(memory) + kAloneOffset;
+    placementOf(object)->block = nullptr;
+    return object;
 }
 
 void RefArena::deallocate(void* memory, std::size_t size) {
     if (!memory) return;
-    Placement* placement = static_cast<Placement*>(memory) - 1;
+    Placement* placement = placementOf(memory);
     Block* block = placement->block;
     if (!block) {
-        std::free(placement);
+        std::free(static_cast<char*>(memory) - kAloneOffset);
         return;
     }
 #ifdef ENGINE_ARENA_POISONS

@@ -91,6 +91,12 @@ void Image::clear() {
     rgba_.clear();
 }
 
+std::vector<uint8_t> Image::takeData() {
+    std::vector<uint8_t> data = std::move(rgba_);
+    clear();
+    return data;
+}
+
 bool Image::decode(const uint8_t* data, std::size_t size, const PictureLimits& limits, const std::string& source) {
     clear();
     DecodedPicture picture;

@@ -22,8 +22,32 @@ bool Texture2D::initWithImage(Image* image) {
     }
     width_ = image->getWidth();
     height_ = image->getHeight();
-    pixels_ = image->getData();
+    pixels_ = std::make_shared<const Pixels>(image->getData());
+    pictureFile_.clear();
     return true;
+}
+
+bool Texture2D::initWithPictureFile(const std::string& path, int width, int height) {
+    if (path.empty() || width <= 0 || height <= 0) {
+        log("Texture2D: no picture file of a size to make a texture from");
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_.reset();
+    pictureFile_ = path;
+    return true;
+}
+
+std::shared_ptr<const Texture2D::Pixels> Texture2D::loadPixels() const {
+    if (pictureFile_.empty()) return pixels_;
+    Image image;
+    if (!image.initWithImageFile(pictureFile_)) return nullptr;
+    if (image.getWidth() != width_ || image.getHeight() != height_) {
+        log("Texture2D: \"%s\" is no longer %dx%d pixels; it is not drawn", pictureFile_.c_str(), width_, height_);
+        return nullptr;
+    }
+    return std::make_shared<const Pixels>(image.takeData());
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/pictures/Image.h"
 #include "engine/scene/Director.h"
 #include "storage/ResourcePath.h"
 
@@ -30,9 +31,9 @@ TextureCache::~TextureCache() {
     for (auto& entry : pending_) dropWaiters(entry.second.waiters);
 }
 
-Texture2D* TextureCache::insert(const std::string& path, const std::string& name, Image& image) {
+Texture2D* TextureCache::insert(const std::string& path, const std::string& name, const PictureSize& size) {
     auto* texture = new Texture2D();
-    if (!texture->initWithImage(&image)) {
+    if (!texture->initWithPictureFile(path, size.width, size.height)) {
         delete texture;
         return nullptr;
     }
@@ -40,6 +41,14 @@ Texture2D* TextureCache::insert(const std::string& path, const std::string& name
     textures_[path] = texture;
     texture->release();  // the cache's reference is the one left
     return texture;
+}
+
+// The whole picture is decoded, so that one that cannot be shown is never cached; its pixels
+// go at once, as the texture does not keep them.
+TextureCache::PictureSize TextureCache::decodedSize(const std::string& path) {
+    Image image;
+    if (!image.initWithImageFile(path)) return {};
+    return {image.getWidth(), image.getHeight()};
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
@@ -50,9 +59,9 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     auto it = textures_.find(path);
     if (it != textures_.end()) return it->second.get();
-    Image image;
-    if (!image.initWithImageFile(path)) return nullptr;
-    return insert(path, name, image);
+    PictureSize size = decodedSize(path);
+    if (!size.loaded()) return nullptr;
+    return insert(path, name, size);
 }
 
 void TextureCache::addImageAsync(const std::string& name, Ref* target, LoadedCallback callback) {
@@ -93,12 +102,10 @@ void TextureCache::workerLoop() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        // Nothing here touches a reference count that the main thread can see: the image is
-        // this thread's alone until it is handed over under the lock.
-        auto image = std::make_unique<Image>();
-        if (!image->initWithImageFile(path)) image.reset();
+        // Nothing here touches a reference count that the main thread can see.
+        PictureSize size = decodedSize(path);
         lock.lock();
-        decoded_.push_back({std::move(path), std::move(image)});
+        decoded_.push_back({std::move(path), size});
         // Posted before the worker reports itself idle, so a waiter that saw it idle knows
         // the delivery is already queued for the next pass.
         Director::getInstance()->runOnMainThread([this] { deliverDecoded(); });
@@ -125,7 +132,7 @@ void TextureCache::deliver(Decoded& decoded) {
     }
     auto cached = textures_.find(decoded.path);
     RefPtr<Texture2D> texture = cached != textures_.end() ? cached->second.get() : nullptr;
-    if (!texture && decoded.image) texture = insert(decoded.path, pending.name, *decoded.image);
+    if (!texture && decoded.size.loaded()) texture = insert(decoded.path, pending.name, decoded.size);
     if (!texture) {
         if (!pending.waiters.empty())
             log("TextureCache: \"%s\" could not be loaded; %zu request(s) go unreported", pending.name.c_str(),

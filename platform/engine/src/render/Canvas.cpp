@@ -52,9 +52,8 @@ bool Canvas::isDrawable(const cairo_matrix_t& m) {
     return cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
 }
 
-cairo_surface_t* Canvas::surfaceOf(const Texture2D& texture, int x, int y, int width, int height,
-                                   const Color3B& tint) const {
-    const std::vector<uint8_t>& pixels = texture.getPixels();
+cairo_surface_t* Canvas::surfaceOf(const Texture2D& texture, const std::vector<uint8_t>& pixels, int x, int y,
+                                   int width, int height, const Color3B& tint) const {
     const int textureWidth = texture.getPixelsWide();
     if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > textureWidth ||
         y + height > texture.getPixelsHigh() ||

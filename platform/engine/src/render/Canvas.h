@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -33,11 +35,11 @@ public:
     // squashing the plane to a line): such a node shows nothing.
     static bool isDrawable(const cairo_matrix_t& matrix);
 
-    // The part (x, y, width, height) of a texture, in pixels from its top left, tinted, in
-    // cairo's premultiplied form; null when the part does not lie within the texture.
-    // The caller destroys it.
-    cairo_surface_t* surfaceOf(const Texture2D& texture, int x, int y, int width, int height,
-                               const Color3B& tint) const;
+    // The part (x, y, width, height) of a texture whose pixels are `pixels`, in pixels from
+    // its top left, tinted, in cairo's premultiplied form; null when the part does not lie
+    // within the texture. The caller destroys it.
+    cairo_surface_t* surfaceOf(const Texture2D& texture, const std::vector<uint8_t>& pixels, int x, int y, int width,
+                               int height, const Color3B& tint) const;
     // The surface's pixels as opaque RGBA rows from the top.
     void copyPixels(uint8_t* rgba) const;
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/input/ScrollView.h"
 #include "engine/pictures/ProgressTimer.h"
 #include "engine/pictures/Sprite.h"
+#include "engine/pictures/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -175,7 +178,9 @@ private:
         const int y0 = static_cast<int>(std::floor(top));
         const int x1 = static_cast<int>(std::ceil(right));
         const int y1 = static_cast<int>(std::ceil(bottom));
-        cairo_surface_t* source = canvas_.surfaceOf(*picture.texture, x0, y0, x1 - x0, y1 - y0, color);
+        const Texture2D::Pixels* pixels = pixelsOf(*picture.texture);
+        if (!pixels) return;
+        cairo_surface_t* source = canvas_.surfaceOf(*picture.texture, *pixels, x0, y0, x1 - x0, y1 - y0, color);
         if (!source) return;
 
         // From the rectangle's own texture pixels (y down) to the sprite's points (y up):
@@ -209,8 +214,16 @@ private:
         cairo_surface_destroy(source);
     }
 
+    // A texture drawn many times in one picture (a sheet, a row's background) is decoded once.
+    const Texture2D::Pixels* pixelsOf(const Texture2D& texture) {
+        auto found = pixels_.find(&texture);
+        if (found == pixels_.end()) found = pixels_.emplace(&texture, texture.loadPixels()).first;
+        return found->second.get();
+    }
+
     Canvas& canvas_;
     cairo_t* cr_;
+    std::unordered_map<const Texture2D*, std::shared_ptr<const Texture2D::Pixels>> pixels_;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -117,6 +119,56 @@ TEST(ContainerTest, DictionaryAppendedInKeyOrderReadsAsSetOne) {
     EXPECT_EQ(appended->allKeys(), (std::vector<std::string>{"a", "aa", "ab", "b"}));
     EXPECT_EQ(appended->valueForKey("b"), "c");
     AutoreleasePool::shared().drain();
+}
+
+// A dictionary on shared keys reads and changes exactly as one that was given the same
+// entries one by one, whatever is done to it first.
+TEST(ContainerTest, DictionaryOnSharedKeysReadsAndChangesAsAnOrdinaryOne) {
+    static const Dictionary::KeyList kKeys = {"b", "d", "f"};
+    auto text = [](const Dictionary* dictionary) {
+        std::string out;
+        for (const auto& [key, value] : *dictionary) out += key + "=" + static_cast<String*>(value)->getString() + ";";
+        return out + std::to_string(dictionary->count());
+    };
+    struct Change {
+        const char* name;
+        void (*apply)(Dictionary*);
+    };
+    const std::vector<Change> changes = {
+        {"nothing", [](Dictionary*) {}},
+        {"a held key set anew", [](Dictionary* d) { d->setObject(String::create("D"), "d"); }},
+        {"a key before all", [](Dictionary* d) { d->setObject(String::create("A"), "a"); }},
+        {"a key between", [](Dictionary* d) { d->setObject(String::create("C"), "c"); }},
+        {"a key after all", [](Dictionary* d) { d->appendInKeyOrder(String::create("G"), "g"); }},
+        {"a held key removed", [](Dictionary* d) { d->removeObjectForKey("b"); }},
+        {"a held key set to null", [](Dictionary* d) { d->setObject(nullptr, "f"); }},
+        {"a missing key removed", [](Dictionary* d) { d->removeObjectForKey("e"); }},
+        {"all removed", [](Dictionary* d) { d->removeAllObjects(); }},
+        {"room reserved", [](Dictionary* d) { d->reserve(10); }},
+    };
+    const long before = Ref::liveCount();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Dictionary* shared = Dictionary::create();
+        Dictionary* ordinary = Dictionary::create();
+        Ref* values[] = {String::create("B"), String::create("Dv"), String::create("F")};
+        for (std::size_t i = 0; i < kKeys.size(); ++i) ordinary->setObject(values[i], kKeys[i]);
+        for (Ref* value : values) value->retain();
+        shared->adoptObjectsForSharedKeys(kKeys, values);
+        change.apply(shared);
+        change.apply(ordinary);
+        EXPECT_EQ(text(shared), text(ordinary));
+        EXPECT_EQ(shared->allKeys(), ordinary->allKeys());
+        for (const char* key : {"", "a", "b", "c", "d", "e", "f", "g", "h"}) {
+            EXPECT_EQ(shared->objectForKey(key) == nullptr, ordinary->objectForKey(key) == nullptr) << key;
+            EXPECT_EQ(shared->valueForKey(key), ordinary->valueForKey(key)) << key;
+        }
+        shared->setObject(String::create("last"), "e");
+        ordinary->setObject(String::create("last"), "e");
+        EXPECT_EQ(text(shared), text(ordinary));
+        AutoreleasePool::shared().drain();
+    }
+    EXPECT_EQ(Ref::liveCount(), before);
 }
 
 TEST(ContainerTest, StringNumbersAndFormat) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -100,4 +102,21 @@ TEST(RefArena, AllocatorStorageOutlivesItsScopeAndGrowsAnywhere) {
     EXPECT_EQ(outside[7], 7);
     EXPECT_EQ(outside[63], 9);
     EXPECT_THROW(RefArenaAllocator<int>().allocate(static_cast<std::size_t>(-1) / 2), std::bad_alloc);
+}
+
+// Every allocation keeps the alignment operator new promises, whatever its size, placed in
+// a block or made alone.
+TEST(RefArena, EveryAllocationStartsOnSixteenBytes) {
+    auto allocateEverySize = [] {
+        std::vector<std::pair<void*, std::size_t>> made;
+        for (std::size_t size = 1; size <= 600; ++size) made.emplace_back(RefArena::allocate(size), size);
+        for (const auto& memory : made) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory.first) % 16, 0u) << memory.second;
+            static_cast<char*>(memory.first)[memory.second - 1] = 1;
+        }
+        for (const auto& memory : made) RefArena::deallocate(memory.first, memory.second);
+    };
+    allocateEverySize();
+    RefArena::Scope placed;
+    allocateEverySize();
 }

@@ -4,10 +4,12 @@
 #include <zlib.h>
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/pictures/Image.h"
 #include "engine/pictures/Texture2D.h"
 #include "support/PictureFixture.h"
@@ -377,9 +379,28 @@ TEST_F(ImageTest, ATextureTakesTheImageSizeInPoints) {
     EXPECT_EQ(texture->getPixelsHigh(), 20);
     EXPECT_EQ(texture->getContentSize(), Size(30, 20));
     EXPECT_EQ(texture->getName(), "");
+    EXPECT_EQ(texture->getPictureFile(), "");
     Image empty;
     EXPECT_EQ(Texture2D::createWithImage(&empty), nullptr);
     EXPECT_EQ(Texture2D::createWithImage(nullptr), nullptr);
+    Texture2D fromFile;
+    EXPECT_FALSE(fromFile.initWithPictureFile("", 3, 3));
+    EXPECT_FALSE(fromFile.initWithPictureFile("a.png", 0, 3));
+    EXPECT_FALSE(fromFile.initWithPictureFile("a.png", 3, -1));
+}
+
+// Made from bytes, a texture has no file to read its pixels again from: it keeps a copy.
+TEST_F(ImageTest, ATextureMadeFromAnImageKeepsItsPixels) {
+    Image* image = decode(testing_support::pngBytes(3, 2, PngKind::Rgba, testing_support::solid({1, 2, 3, 4})));
+    ASSERT_NE(image, nullptr);
+    const std::vector<uint8_t> want = image->getData();
+    RefPtr<Texture2D> texture = Texture2D::createWithImage(image);
+    ASSERT_NE(texture.get(), nullptr);
+    EXPECT_EQ(image->takeData(), want);
+    EXPECT_TRUE(image->isEmpty());
+    std::shared_ptr<const Texture2D::Pixels> pixels = texture->loadPixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(*pixels, want);
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/pictures/Image.h"
 #include "engine/pictures/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "support/PictureFixture.h"
 
 using namespace engine;
@@ -78,6 +85,70 @@ TEST_F(TextureCacheTest, TexturesCanBeRemovedOneByOneAllOrWhenUnused) {
     cache()->addImage(b);
     cache()->removeAllTextures();
     EXPECT_EQ(cache()->textureCount(), 0u);
+}
+
+// Only the renderer reads a texture's pixels, so the cache keeps none: the file gives them
+// back, however the picture was loaded.
+TEST_F(TextureCacheTest, ACachedTextureKeepsNoPixelsAndItsFileGivesThemBack) {
+    std::string sync = pngFile("sync.png", 3, 2, {10, 20, 30, 255});
+    std::string async = pngFile("async.png", 2, 4, {40, 50, 60, 128});
+    cache()->addImage(sync);
+    cache()->addImageAsync(async, nullptr, nullptr);
+    deliver();
+    for (const auto& [path, size] : std::vector<std::pair<std::string, Size>>{{sync, {3, 2}}, {async, {2, 4}}}) {
+        SCOPED_TRACE(path);
+        Texture2D* texture = cache()->textureForKey(path);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getContentSize(), size);
+        EXPECT_EQ(texture->getPictureFile(), path);
+        Image decoded;
+        ASSERT_TRUE(decoded.initWithImageFile(path));
+        std::shared_ptr<const Texture2D::Pixels> pixels = texture->loadPixels();
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(*pixels, decoded.getData());
+    }
+}
+
+TEST_F(TextureCacheTest, AFileThatNoLongerDecodesToItsTexturesSizeGivesNoPixels) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+    };
+    const std::vector<Case> cases = {
+        {"removed", [](const std::string& path) { std::remove(path.c_str()); }},
+        {"resized", [this](const std::string&) { pngFile("p.png", 5, 5); }},
+        {"broken", [this](const std::string&) { dir.writeText("p.png", "not a picture"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache()->removeAllTextures();
+        std::string path = pngFile("p.png", 4, 4);
+        Texture2D* texture = cache()->addImage(path);
+        ASSERT_NE(texture, nullptr);
+        c.change(path);
+        clearLog();
+        EXPECT_EQ(texture->loadPixels(), nullptr);
+        EXPECT_EQ(logLines().size(), 1u);
+        EXPECT_EQ(texture->getContentSize(), Size(4, 4));  // what the screens laid out stays
+    }
+}
+
+// The loading screen fills the cache for the games of the whole run, which skip it after the
+// first: a scene change must not empty it, even of pictures no node holds yet.
+TEST_F(TextureCacheTest, APreloadedPictureNobodyHoldsStaysCachedAcrossSceneChanges) {
+    runScene();
+    std::string preloaded = pngFile("preloaded.png", 2, 2);
+    cache()->addImageAsync(preloaded, director()->getRunningScene(), nullptr);
+    deliver();
+    Texture2D* texture = cache()->textureForKey(preloaded);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->referenceCount(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        director()->replaceScene(Scene::create());
+        step();
+    }
+    EXPECT_EQ(cache()->textureForKey(preloaded), texture);
+    EXPECT_EQ(cache()->addImage(preloaded), texture);
 }
 
 TEST_F(TextureCacheTest, AsyncReportsComeInALaterPassInRequestOrder) {

@@ -258,6 +258,21 @@ TEST_F(SceneRendererTest, ANodeThatCannotBePlacedShowsNothingAndSparesTheOthers)
     EXPECT_EQ(logLines().size(), 2u);
 }
 
+// The renderer reads a cached texture's pixels from its file, once for all its sprites.
+TEST_F(SceneRendererTest, ASpriteWhosePictureFileWentAwayShowsNothingAndSparesTheOthers) {
+    Node* root = Node::create();
+    Texture2D* texture = quarters();
+    root->addChild(spriteAt(texture, 25, 50));
+    root->addChild(spriteAt(texture, 75, 50));
+    Picture before = SceneRenderer::render(*root, {100, 100});
+    expectShows(before, {{10, 65, kRed}, {60, 65, kRed}, {90, 35, kWhite}});
+    root->addChild(spriteAt(flat("kept.png", 10, 10, kGreen), 50, 5));
+    std::filesystem::remove(texture->getPictureFile());
+    Picture after = SceneRenderer::render(*root, {100, 100});
+    expectShows(after, {{10, 65, kBlack}, {60, 65, kBlack}, {50, 5, kGreen}});
+    EXPECT_EQ(logLines().size(), 1u);  // one failed read for both sprites
+}
+
 // --- progress timers, clipping, transitions ---
 
 TEST_F(SceneRendererTest, AProgressTimerShowsItsBarOrItsSweep) {

@@ -50,6 +50,8 @@ public:
     int getHeight() const { return height_; }
     Format getFormat() const { return format_; }
     const std::vector<uint8_t>& getData() const { return rgba_; }
+    // Hands the pixels over and leaves the image empty.
+    std::vector<uint8_t> takeData();
     bool isEmpty() const { return rgba_.empty(); }
 
 private:

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/pictures/Image.h"
 #include "engine/pictures/Texture2D.h"
 
 namespace engine {
@@ -71,13 +69,19 @@ private:
         std::string name;
         std::vector<Waiter> waiters;
     };
+    struct PictureSize {
+        int width = 0;
+        int height = 0;  // 0 when the picture could not be loaded
+        bool loaded() const { return width > 0 && height > 0; }
+    };
     struct Decoded {
         std::string path;
-        std::unique_ptr<Image> image;  // null when the picture could not be loaded
+        PictureSize size;
     };
 
     TextureCache();
-    Texture2D* insert(const std::string& path, const std::string& name, Image& image);
+    static PictureSize decodedSize(const std::string& path);
+    Texture2D* insert(const std::string& path, const std::string& name, const PictureSize& size);
     void queueForWorker(const std::string& path);
     void workerLoop();
     void deliverDecoded();

@@ -11,6 +11,10 @@
 //                                                 on success. --applied: each faulted request
 //                                                 takes effect on the server before its answer
 //                                                 is spoilt (an answer lost, not a request).
+//
+// With --share 0 in a Release build it is the whole road's memory figure: the line ends
+// with the process's peak resident memory (the goal: under 64 MB).
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -586,6 +590,12 @@ bool enterFreshFolder(long seed, std::filesystem::path& folder) {
     return std::filesystem::create_directories(folder, error) && chdir(folder.c_str()) == 0;
 }
 
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -640,9 +650,9 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "road: request %s%s%s\n", request.path.c_str(), request.fault.empty() ? "" : " fault ",
                              request.fault.c_str());
         }
-        std::printf("road_soak: seed=%ld %s frames=%ld boxes=%ld kept_purchase=%d faults=%ld %s\n", options.seed,
-                    status == 0 ? "passed" : "FAILED", driver.frameCount(), driver.boxesClosed(), kept ? 1 : 0, faults,
-                    counts.c_str());
+        std::printf("road_soak: seed=%ld %s frames=%ld boxes=%ld kept_purchase=%d faults=%ld %s peak_rss_mb=%.1f\n",
+                    options.seed, status == 0 ? "passed" : "FAILED", driver.frameCount(), driver.boxesClosed(),
+                    kept ? 1 : 0, faults, counts.c_str(), peakResidentMegabytes());
         if (status != 0) std::printf("road_soak: seed=%ld: %s\n", options.seed, failure.c_str());
         engine::Director::getInstance()->reset();
     }

@@ -7,7 +7,6 @@
 #include "analytics/AnalyticsClient.h"
 #include "core/CreditDiamondBar.h"
 #include "core/GameApplication.h"
-#include "core/StandInScreen.h"
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/NotificationCenter.h"
@@ -15,6 +14,7 @@
 #include "server/ImageConnection.h"
 #include "support/GoldenDump.h"
 #include "support/ShownScreen.h"
+#include "support/StandInScreen.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;

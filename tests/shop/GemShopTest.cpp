@@ -5,7 +5,6 @@
 
 #include "ShopFixture.h"
 #include "core/GameApplication.h"
-#include "core/StandInScreen.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +16,7 @@
 #include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
 #include "support/ShownScreen.h"
+#include "support/StandInScreen.h"
 
 using namespace engine;
 using shop_testing::ShopFixture;

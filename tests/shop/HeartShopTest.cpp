@@ -6,7 +6,6 @@
 #include "ShopFixture.h"
 #include "analytics/AnalyticsClient.h"
 #include "core/CreditDiamondBar.h"
-#include "core/StandInScreen.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "shop/BuyCreditLayer.h"
@@ -15,6 +14,7 @@
 #include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
 #include "support/ShownScreen.h"
+#include "support/StandInScreen.h"
 
 using namespace engine;
 using shop_testing::ShopFixture;

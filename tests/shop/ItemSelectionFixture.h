@@ -6,8 +6,6 @@
 #include "StatusFrameFixture.h"
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
-#include "core/StandInScreen.h"
-#include "support/ShownScreen.h"
 #include "engine/base/Array.h"
 #include "engine/input/Menu.h"
 #include "engine/input/MenuItem.h"
@@ -15,6 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
 #include "shop/BuyItemLayer.h"
+#include "support/ShownScreen.h"
+#include "support/StandInScreen.h"
 #include "support/TouchDriver.h"
 
 namespace shop_testing {

@@ -8,7 +8,6 @@
 
 #include "StatusFrameFixture.h"
 #include "core/LMLoadingIndicator.h"
-#include "core/StandInScreen.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/input/Menu.h"
@@ -18,6 +17,7 @@
 #include "engine/text/Label.h"
 #include "shop/BuyItemLayer.h"
 #include "social/WeeklyRankingLayer.h"
+#include "support/StandInScreen.h"
 #include "support/TouchDriver.h"
 
 namespace ranking_testing {

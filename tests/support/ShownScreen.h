@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/StandInScreen.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "shop/BuyCreditLayer.h"
@@ -14,6 +13,7 @@
 #include "social/InviteFriendLayer.h"
 #include "social/MessageBoxLayer.h"
 #include "social/WorldRankListLayer.h"
+#include "support/StandInScreen.h"
 
 namespace testing_support {
 

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "core/UserInfo.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/View.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/EngineReset.h"
 
 namespace bench_support {
 
@@ -15,12 +14,7 @@ namespace bench_support {
 // a fresh file of its own (`storeName` in the temporary folder), and a fresh profile of a
 // player logged in with five hearts.
 inline void setUpEngineWithAssets(const char* storeName) {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::View* view = engine::View::create();
-    view->setFrameSize(640, 960);
-    view->setDesignResolutionSize(640, 960);
-    director->setView(view);
+    testing_support::resetEngineAtDesignSize();
     engine::FileUtils::getInstance()->addSearchPath(std::string(PROJECT_SOURCE_DIR) + "/assets", true);
     const std::filesystem::path store = std::filesystem::temp_directory_path() / storeName;
     std::error_code ignored;

@@ -6,19 +6,9 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "support/EngineReset.h"
 
 namespace testing_support {
-
-// Ends whatever the engine ran and gives it a fresh view with a 640 x 960 design
-// resolution, as every driven test starts.
-inline void resetEngineAtDesignSize() {
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::View* view = engine::View::create();
-    view->setFrameSize(640, 960);
-    view->setDesignResolutionSize(640, 960);
-    director->setView(view);
-}
 
 // A clean engine with a 640 x 960 design resolution for every test, torn down afterwards
 // so no callback or object leaks into the next test.

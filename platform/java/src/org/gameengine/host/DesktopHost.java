@@ -149,7 +149,8 @@ public final class DesktopHost {
         return EXIT_OK;
     }
 
-    private static void sleep(long nanos) {
+    /** Sleeps, keeping an interruption for the caller to see. */
+    static void sleep(long nanos) {
         try {
             Thread.sleep(nanos / 1_000_000L, (int) (nanos % 1_000_000L));
         } catch (InterruptedException interrupted) {

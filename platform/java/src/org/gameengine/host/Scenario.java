@@ -212,7 +212,7 @@ final class Scenario {
         if (seconds < 0 || seconds > MAX_SLEEP_SECONDS) {
             throw new ScriptError("sleep takes 0 to " + (int) MAX_SLEEP_SECONDS + " seconds, not " + args.get(0));
         }
-        pauseRealTime(Math.round(seconds * 1000));
+        DesktopHost.sleep(Math.round(seconds * 1e9));
     }
 
     private void waitFor(String rest) {
@@ -230,7 +230,7 @@ final class Scenario {
             }
             if (waited >= frameBound) throw new Failure("no line of the scene reads " + wanted + " after " + parts[0] + " s");
             renderFrames(WAIT_FOR_STEP_FRAMES);
-            pauseRealTime(WAIT_FOR_STEP_MILLIS);
+            DesktopHost.sleep(WAIT_FOR_STEP_MILLIS * 1_000_000L);
         }
     }
 
@@ -239,14 +239,6 @@ final class Scenario {
             if (line.strip().equals(wanted)) return true;
         }
         return false;
-    }
-
-    private static void pauseRealTime(long millis) {
-        try {
-            Thread.sleep(millis);
-        } catch (InterruptedException interrupted) {
-            Thread.currentThread().interrupt();
-        }
     }
 
     private void reportDeviceEvents() {

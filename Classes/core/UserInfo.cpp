@@ -196,7 +196,8 @@ void UserInfo::setUpdateHeartBeginTime() {
 
 void UserInfo::adjustUpdateHeartBeginTime(long seconds) {
     if (isHeartBeginTimeNotSet()) return;
-    // A far-off server clock must not carry the start beyond what the calendar fields hold.
+    // A far-off server clock (or a damaged stored offset) must not carry the start beyond
+    // what the calendar fields hold, nor overflow the sum below before it is converted.
     if (seconds > kMaxAdjustSeconds || seconds < -kMaxAdjustSeconds) return;
     // Moved on the converted time, not in the calendar fields: across a daylight-saving
     // change a day of seconds is then 23 or 25 hours of wall clock, as the elapsed time
@@ -212,8 +213,10 @@ void UserInfo::adjustUpdateHeartBeginTime(long seconds) {
 
 engine::String* UserInfo::heartBeginTimeCompareCurrent() {
     if (isHeartBeginTimeNotSet()) return engine::String::create("error");
-    std::time_t now = convert(localNow());
     std::time_t start = convert(heartStart_);
+    // Stored fields that name no time (a damaged file) must not count as ages gone by.
+    if (start == static_cast<std::time_t>(-1)) return engine::String::create("error");
+    std::time_t now = convert(localNow());
     long elapsed = static_cast<long>(now - start);
     if (now < start) {
         elapsed = 0;
@@ -268,7 +271,9 @@ void UserInfo::checkTimeCheatingWithServerTime(const char* serverTime) {
     if (serverSeconds == static_cast<std::time_t>(-1)) return;
     long old = getSysLocalTimeInterval();
     long offset = static_cast<long>(convert(localNow()) - serverSeconds);
-    adjustUpdateHeartBeginTime(offset - old);
+    // The old offset comes from the settings file, which may hold any number.
+    long change = 0;
+    if (!__builtin_sub_overflow(offset, old, &change)) adjustUpdateHeartBeginTime(change);
     setSysLocalTimeInterval(offset);
     store().setBool(kSysLocalTimeIntervalSetKey, true);
     store().flush();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/CoreTestSettings.h"
@@ -177,6 +178,39 @@ TEST_F(HeartTimerTest, AdjustingMovesTheStartAndNormalisesIt) {
         EXPECT_EQ(start(), c.expected);
         EXPECT_EQ(storedStart(), c.expected);
     }
+}
+
+// Moves beyond what the calendar fields hold, or whose sum with the start would overflow,
+// leave the start where it was.
+TEST_F(HeartTimerTest, AdjustingFarBeyondTheCalendarLeavesTheStart) {
+    const long kGuard = 10000000L * 86400;
+    for (long seconds : {kGuard + 1, -kGuard - 1, LONG_MAX, LONG_MIN}) {
+        SCOPED_TRACE(seconds);
+        startAt("2024-05-10 10:00:00", 2);
+        info_->adjustUpdateHeartBeginTime(seconds);
+        EXPECT_EQ(start(), "2024-05-10 10:00:00");
+        EXPECT_EQ(storedStart(), "2024-05-10 10:00:00");
+    }
+    // A stored offset at the end of the range: the change since it is no number a long holds.
+    startAt("2024-05-10 10:00:00", 2);
+    info_->setSysLocalTimeInterval(LONG_MIN);
+    info_->checkTimeCheatingWithServerTime("2024-05-10 09:00:00");
+    EXPECT_EQ(start(), "2024-05-10 10:00:00");
+    EXPECT_EQ(info_->getSysLocalTimeInterval(), 3600);
+}
+
+// Stored start fields that name no time count as a stopped timer: no hearts out of them.
+TEST_F(HeartTimerTest, AStoredStartThatDoesNotConvertIsAStoppedTimer) {
+    const int damaged[6] = {INT_MAX, INT_MAX, 1, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) settings_.store().setInt(kHeartKeys[i], damaged[i]);
+    UserInfo::resetForTesting();  // read back from the store
+    info_ = UserInfo::sharedInfo();
+    info_->setLife(1);
+    CoreTestSettings::setNow("2024-05-10 12:00:00");
+    EXPECT_EQ(elapsed(), "error");
+    info_->updateTimeHeart();
+    EXPECT_EQ(info_->getLife(), 1);
+    EXPECT_EQ(info_->getExtraTimeLife(), 0);
 }
 
 TEST_F(HeartTimerTest, AdjustingAStoppedTimerDoesNothing) {

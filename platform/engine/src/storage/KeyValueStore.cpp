@@ -32,6 +32,11 @@ namespace {
 constexpr unsigned kParseFlags =
     rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseStopWhenDoneFlag;
 
+// Settings nest one level. The recursive parser, the faster one, stops past this depth, so its
+// use of the call stack stays small whatever the file holds; deeper text is read again by the
+// iterative parser, which keeps any nesting off the call stack.
+constexpr int kMaxRecursiveDepth = 32;
+
 // Reads the entries of the top-level object straight into the values; the keys of values
 // of no kept kind (arrays, objects, null, numbers beyond a double) go to `dropped`. A repeated key keeps its last
 // value. Numbers are converted here, exactly and whatever the process's locale: RapidJSON's
@@ -40,9 +45,12 @@ class EntryReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Entry
 public:
     using Values = std::map<std::string, std::variant<bool, long long, double, std::string>>;
 
-    EntryReader(Values& values, std::vector<std::string>& dropped) : values_(values), dropped_(dropped) {}
+    // `maxDepth` 0: nesting of any depth.
+    EntryReader(Values& values, std::vector<std::string>& dropped, int maxDepth)
+        : values_(values), dropped_(dropped), maxDepth_(maxDepth) {}
 
     bool notAnObject() const { return notAnObject_; }
+    bool tooDeep() const { return tooDeep_; }
 
     bool Default() { return keep(std::nullopt); }
     bool Bool(bool flag) { return keep(flag); }
@@ -61,17 +69,13 @@ public:
         if (depth_ == 1) key_.assign(text, length);
         return true;
     }
-    bool StartObject() {
-        ++depth_;
-        return true;
-    }
+    bool StartObject() { return enter(); }
     bool StartArray() {
         if (depth_ == 0) {
             notAnObject_ = true;
             return false;
         }
-        ++depth_;
-        return true;
+        return enter();
     }
     bool EndObject(rapidjson::SizeType) { return close(); }
     bool EndArray(rapidjson::SizeType) { return close(); }
@@ -92,6 +96,14 @@ private:
         }
         return true;
     }
+    bool enter() {
+        if (depth_ == maxDepth_ && maxDepth_ > 0) {
+            tooDeep_ = true;
+            return false;
+        }
+        ++depth_;
+        return true;
+    }
     // An array or object closing back to the top level was a value of no kept kind.
     bool close() {
         if (--depth_ == 1) dropped_.push_back(key_);
@@ -101,9 +113,34 @@ private:
     Values& values_;
     std::vector<std::string>& dropped_;
     std::string key_;
+    int maxDepth_;
     int depth_ = 0;
     bool notAnObject_ = false;
+    bool tooDeep_ = false;
 };
+
+// The damage that spoils the whole text, or null; the entries read go to `values`, the keys of
+// entries of no kept kind to `dropped`.
+template <unsigned kFlags>
+const char* readEntries(const std::string& text, EntryReader::Values& values, std::vector<std::string>& dropped,
+                        int maxDepth, bool& tooDeep) {
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+    EntryReader entries(values, dropped, maxDepth);
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result = reader.Parse<kFlags>(stream, entries);
+    tooDeep = entries.tooDeep();
+    if (entries.notAnObject()) return "not an object";
+    if (result.IsError()) {
+        // The library takes a zero byte for the end of the text: "The document is empty" would
+        // hide the state of a file that was never written out, zero-filled after a power cut.
+        if (result.Offset() < text.size() && text[result.Offset()] == '\0')
+            return result.Offset() == 0 ? "it starts with a zero byte" : "it holds a zero byte";
+        return rapidjson::GetParseError_En(result.Code());
+    }
+    if (text.find_first_not_of(" \t\r\n", stream.Tell()) != std::string::npos) return "more after the object";
+    return nullptr;
+}
 
 enum class ReadResult { ok, missing, failed, tooLarge };
 
@@ -236,6 +273,7 @@ void KeyValueStore::load() {
     unsaved_ = false;
     keepDamagedFile_ = false;
     values_.clear();
+    keysReadAsNumbers_.clear();
     path_ = requestedPath_.empty() ? defaultFilePath() : requestedPath_;
 
     std::string text, error;
@@ -268,15 +306,15 @@ void KeyValueStore::load() {
 // no kind the store keeps (an array, an object, null) drops that entry alone, with a line
 // in the log: every other setting survives it.
 const char* KeyValueStore::parse(const std::string& text, std::map<std::string, Value>& values) {
-    rapidjson::MemoryStream bytes(text.data(), text.size());
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
     std::vector<std::string> dropped;
-    EntryReader entries(values, dropped);
-    rapidjson::Reader reader;
-    rapidjson::ParseResult result = reader.Parse<kParseFlags>(stream, entries);
-    if (entries.notAnObject()) return "not an object";
-    if (result.IsError()) return rapidjson::GetParseError_En(result.Code());
-    if (text.find_first_not_of(" \t\r\n", stream.Tell()) != std::string::npos) return "more after the object";
+    bool tooDeep = false;
+    const char* damage = readEntries<kParseFlags>(text, values, dropped, kMaxRecursiveDepth, tooDeep);
+    if (tooDeep) {
+        values.clear();
+        dropped.clear();
+        damage = readEntries<kParseFlags | rapidjson::kParseIterativeFlag>(text, values, dropped, 0, tooDeep);
+    }
+    if (damage) return damage;
     for (const std::string& key : dropped) {
         log("KeyValueStore: %s: dropped \"%s\", a value that is not a flag, number or text", path_.c_str(),
             key.c_str());
@@ -297,21 +335,33 @@ bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
     return flag ? *flag : defaultValue;
 }
 
-long long KeyValueStore::getLong(const std::string& key, long long defaultValue) {
+// A text or a flag where a number is read ("yes" for a count, say) gives the default, as
+// any other kind does, but says so: once for each key, not at every read.
+const KeyValueStore::Value* KeyValueStore::findNumber(const std::string& key) {
     const Value* value = find(key);
+    if (!value || std::holds_alternative<long long>(*value) || std::holds_alternative<double>(*value)) return value;
+    if (keysReadAsNumbers_.insert(key).second) {
+        log("KeyValueStore: %s: \"%s\" holds a %s where a number is read; the default is used", path_.c_str(),
+            key.c_str(), std::holds_alternative<bool>(*value) ? "flag" : "text");
+    }
+    return nullptr;
+}
+
+long long KeyValueStore::getLong(const std::string& key, long long defaultValue) {
+    const Value* value = findNumber(key);
     const long long* number = value ? std::get_if<long long>(value) : nullptr;
     return number ? *number : defaultValue;
 }
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) {
-    const Value* value = find(key);
+    const Value* value = findNumber(key);
     const long long* number = value ? std::get_if<long long>(value) : nullptr;
     if (!number || *number < INT_MIN || *number > INT_MAX) return defaultValue;
     return static_cast<int>(*number);
 }
 
 double KeyValueStore::getDouble(const std::string& key, double defaultValue) {
-    const Value* value = find(key);
+    const Value* value = findNumber(key);
     if (!value) return defaultValue;
     if (const double* number = std::get_if<double>(value)) return *number;
     if (const long long* number = std::get_if<long long>(value)) return static_cast<double>(*number);

@@ -111,6 +111,28 @@ TEST_F(KeyValueStoreTest, MissingKeysAndOtherKindsGiveTheDefault) {
     EXPECT_EQ(store.getDouble("text", -1), -1);
 }
 
+// A text or flag where a number is read is logged once for each key; the default stands.
+TEST_F(KeyValueStoreTest, ATextWhereANumberIsReadIsLoggedOncePerKey) {
+    temp.write("UserDefault.json", "{\"extratimelife\": \"yes\", \"firstlaunchkey\": true, \"gold\": 12}");
+    KeyValueStore store(path);
+    EXPECT_EQ(store.getInt("extratimelife", 3), 3);
+    EXPECT_EQ(store.getLong("extratimelife", 4), 4);
+    EXPECT_EQ(store.getDouble("extratimelife", 5), 5);
+    EXPECT_EQ(store.getFloat("firstlaunchkey", 6), 6);
+    EXPECT_EQ(store.getInt("gold"), 12);
+    EXPECT_EQ(store.getInt("missing", 7), 7);
+    EXPECT_EQ(store.getString("extratimelife"), "yes");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("\"extratimelife\" holds a text where a number is read"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("\"firstlaunchkey\" holds a flag where a number is read"), std::string::npos)
+        << warnings[1];
+    store.reload();  // read anew: said again once
+    EXPECT_EQ(store.getInt("extratimelife", 3), 3);
+    EXPECT_EQ(store.getInt("extratimelife", 3), 3);
+    EXPECT_EQ(warnings.size(), 3u);
+}
+
 TEST_F(KeyValueStoreTest, MissingFileIsAnEmptyStoreWithoutAWarning) {
     KeyValueStore store(path);
     EXPECT_EQ(store.getInt("firstlaunchkey"), 0);
@@ -121,16 +143,26 @@ TEST_F(KeyValueStoreTest, DamagedFileReadsAsEmptyWithOneWarningAndTheNextWriteRe
     struct Case {
         const char* name;
         std::string bytes;
+        const char* reason;
     };
     const Case cases[] = {
-        {"truncated", "{\"firstlaunchkey\":1,\"extratimelife\""},
-        {"empty", ""},
-        {"binary junk", std::string("\x7f"
-                                    "ELF\x02\x01\x01\0\0\0\xff\xfe\x13",
-                                    14)},
-        {"not an object", "[1, 2, 3]"},
-        {"more after the object", "{\"firstlaunchkey\": 1} {\"firstlaunchkey\": 2}"},
-        {"zeros after the object", std::string("{\"firstlaunchkey\": 1}\0\0\0", 24)},
+        {"truncated", "{\"firstlaunchkey\":1,\"extratimelife\"", "Missing a colon"},
+        {"empty", "", "The document is empty"},
+        {"binary junk",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\xff\xfe\x13",
+                     14),
+         "Invalid value"},
+        {"not an object", "[1, 2, 3]", "not an object"},
+        {"more after the object", "{\"firstlaunchkey\": 1} {\"firstlaunchkey\": 2}", "more after the object"},
+        {"zeros after the object", std::string("{\"firstlaunchkey\": 1}\0\0\0", 24), "more after the object"},
+        // Zero-filled, as a file whose blocks never reached the disk before a power cut.
+        {"zeros only", std::string(4096, '\0'), "starts with a zero byte"},
+        {"a zero byte within", std::string("{\"firstlaunchkey\": 1,\0\"extratimelife\": 2}", 41),
+         "holds a zero byte"},
+        // Far deeper than the call stack could take, and never closed.
+        {"deep and cut short", "{\"firstlaunchkey\": " + std::string(100000, '['), "Invalid value"},
+        {"deep array", std::string(100000, '[') + std::string(100000, ']'), "not an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,6 +174,7 @@ TEST_F(KeyValueStoreTest, DamagedFileReadsAsEmptyWithOneWarningAndTheNextWriteRe
         EXPECT_EQ(store.getInt("anything", -5), -5);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
 
         EXPECT_TRUE(store.setInt("KEYISGAMEPLAYEDONCE", 1));
         KeyValueStore restarted(path);
@@ -163,6 +196,11 @@ TEST_F(KeyValueStoreTest, AValueOfNoKeptKindDropsOnlyItsOwnEntry) {
         {"null", "{\"firstlaunchkey\": null, \"extratimelife\": 2, \"name\": \"Aiko\"}", {"firstlaunchkey"}},
         {"an object and an array", "{\"a\": {\"b\": 1}, \"extratimelife\": 2, \"c\": [], \"name\": \"Aiko\"}",
          {"a", "c"}},
+        // 100,000 levels, 200 KB: read without deep recursion, and dropped like any array.
+        {"a value nested far deeper than the call stack could take",
+         "{\"extratimelife\": 2, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') +
+             ", \"name\": \"Aiko\"}",
+         {"deep"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

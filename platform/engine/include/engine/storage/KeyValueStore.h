@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -30,7 +31,8 @@ public:
 
     // Each getter gives the default when the key is missing or holds a value of another
     // kind. Numbers convert where nothing is lost: any integer reads as a double, an
-    // integer within int's range as an int.
+    // integer within int's range as an int. A number getter that meets a text or a flag says
+    // so in the log, once for each key.
     bool getBool(const std::string& key, bool defaultValue = false);
     int getInt(const std::string& key, int defaultValue = 0);
     long long getLong(const std::string& key, long long defaultValue = 0);
@@ -69,6 +71,8 @@ private:
     // Entries dropped on their own are counted in dropped_.
     const char* parse(const std::string& text, std::map<std::string, Value>& values);
     const Value* find(const std::string& key);
+    // The value under `key` when it is a number, else null; a text or flag is logged once.
+    const Value* findNumber(const std::string& key);
     bool store(const std::string& key, Value value);
     bool save();
     std::string serialize() const;
@@ -80,6 +84,8 @@ private:
     bool keepDamagedFile_ = false;
     int dropped_ = 0;
     std::map<std::string, Value> values_;
+    // Keys whose text or flag a number getter has met and logged since the file was read.
+    std::set<std::string> keysReadAsNumbers_;
 };
 
 }  // namespace engine

@@ -156,6 +156,24 @@ inline std::vector<uint8_t> jpegBytes(int width, int height, const PixelAt& pixe
     return out;
 }
 
+// A progressive JPEG whose last scan comes `times` more times before its end, as a picture
+// built to stall a decoder does: each repeat costs a few bytes and a pass over every block.
+// The repeats read back cleanly when the picture is smooth within its 8 x 8 blocks, so that
+// the last scan (a refinement) is all end-of-band runs.
+inline std::vector<uint8_t> withLastScanRepeated(const std::vector<uint8_t>& jpeg, int times) {
+    // Entropy-coded bytes stuff every 0xFF, so the last 0xFF 0xDA is the last scan's header;
+    // the scan runs to the end-of-picture marker, the file's last two bytes.
+    std::size_t scan = jpeg.size() - 2;
+    while (scan > 0 && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA)) --scan;
+    if (scan == 0 || jpeg[jpeg.size() - 1] != 0xD9) throw std::runtime_error("no scan before the JPEG's end");
+    const std::vector<uint8_t> repeated(jpeg.begin() + static_cast<std::ptrdiff_t>(scan), jpeg.end() - 2);
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.end() - 2);
+    for (int i = 0; i < times; ++i) out.insert(out.end(), repeated.begin(), repeated.end());
+    out.push_back(0xFF);
+    out.push_back(0xD9);
+    return out;
+}
+
 // Rewrites the size in a JPEG's frame header, leaving the rest as it is.
 inline void patchJpegSize(std::vector<uint8_t>& jpeg, uint16_t width, uint16_t height) {
     for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {

@@ -14,9 +14,16 @@ namespace engine {
 
 namespace {
 
+// A progressive picture may repeat a scan any number of times, and each repeat costs a pass
+// over every block of the picture: 30 KB of repeats on a 2048-pixel picture took 3 s where
+// the picture itself took 11 ms. Encoders write ten scans or so; past this bound the picture
+// is refused, which keeps the worst decode at some ten times a sound one.
+constexpr int kMaxScans = 100;
+
 // The library's error manager comes first, so the library's pointer to it leads here.
 struct JpegErrors {
     jpeg_error_mgr manager;
+    jpeg_progress_mgr progress;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool endedEarly;
@@ -39,6 +46,14 @@ void onJpegMessage(j_common_ptr info, int level) {
 
 void fail(JpegErrors& errors, const char* message) {
     std::snprintf(errors.message, sizeof errors.message, "%s", message);
+}
+
+// Called by the library as it reads, each scan's number known from its header on.
+void onJpegProgress(j_common_ptr info) {
+    if (!info->is_decompressor || reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxScans) return;
+    JpegErrors& errors = errorsOf(info);
+    std::snprintf(errors.message, sizeof errors.message, "the picture has more than %d scans", kMaxScans);
+    std::longjmp(errors.jump, 1);
 }
 
 uint8_t clampByte(unsigned value) { return static_cast<uint8_t>(value > 255 ? 255 : value); }
@@ -69,6 +84,9 @@ __attribute__((noinline)) bool runJpegDecode(jpeg_decompress_struct& info, JpegE
                                              std::vector<uint8_t>& row) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&info);
+    // Set after the creation, which clears the field.
+    errors.progress.progress_monitor = onJpegProgress;
+    info.progress = &errors.progress;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
         fail(errors, "no picture in the JPEG data");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace engine {
 
@@ -39,14 +40,46 @@ constexpr png_alloc_size_t kMaxChunkBytes = 1024 * 1024;
 // What a few bytes of a picture from outside may make the reader spend. The picture's size
 // is checked against the limits right after its header (runPngDecode). Ancillary chunks
 // (texts, colour profiles, suggested palettes, unknown ones) are skipped unread: nothing
-// here uses them, and so they can neither allocate nor fail the picture. The limits libpng
-// reports as "benign" errors (a chunk longer than allowed, say) stop the reading.
+// here uses them, and so they can neither allocate nor fail the picture; those longer than
+// the chunk limit never reach libpng (withoutLongAncillaryChunks). The limits libpng
+// reports as "benign" errors (a critical chunk longer than allowed, say) stop the reading.
 void limitPngReader(png_structp png) {
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_set_benign_errors(png, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     static const png_byte kTransparency[] = {'t', 'R', 'N', 'S', '\0'};
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kTransparency, 1);
+}
+
+uint32_t bigEndian32(const uint8_t* bytes) {
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// libpng refuses a chunk longer than its allocation limit as soon as it reads the chunk's
+// length, before it would skip an ancillary one: a picture with a long text chunk (a few MB
+// of metadata from an editor) would fail whole. Such chunks are cut out of the bytes libpng
+// reads; the copy is made only when there is one, and is empty otherwise. Critical chunks are
+// left in whatever their length, as is anything from a chunk that runs past the data on.
+std::vector<uint8_t> withoutLongAncillaryChunks(const uint8_t* data, std::size_t size) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type, then the checksum after the data
+    std::vector<uint8_t> kept;
+    std::size_t copiedUpTo = 0;
+    std::size_t at = PngDecoder::kSignatureSize;
+    while (size - at >= kChunkFrame) {
+        const std::size_t length = bigEndian32(data + at);
+        if (length > size - at - kChunkFrame) break;
+        const std::size_t next = at + kChunkFrame + length;
+        const bool ancillary = (data[at + 4] & 0x20) != 0;
+        if (ancillary && length > kMaxChunkBytes) {
+            kept.insert(kept.end(), data + copiedUpTo, data + at);
+            copiedUpTo = next;
+        }
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at = next;
+    }
+    if (copiedUpTo > 0) kept.insert(kept.end(), data + copiedUpTo, data + size);
+    return kept;
 }
 
 void readPngBytes(png_structp png, png_bytep target, png_size_t length) {
@@ -116,12 +149,18 @@ bool PngDecoder::decode(const uint8_t* data, std::size_t size, const PictureLimi
     session.limits = limits;
     session.data = data;
     session.size = size;
+    std::vector<uint8_t> shortened;
     session.out = &out;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, onPngError, onPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool ok = false;
     if (png && info) {
         try {
+            shortened = withoutLongAncillaryChunks(data, size);
+            if (!shortened.empty()) {
+                session.data = shortened.data();
+                session.size = shortened.size();
+            }
             ok = runPngDecode(png, info, session);
         } catch (const std::bad_alloc&) {
             fail(session, "out of memory");

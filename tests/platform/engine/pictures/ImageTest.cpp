@@ -341,6 +341,88 @@ TEST_F(ImageTest, PicturesBeyondTheLimitsFailFromTheirHeaderBeforeAnyAllocation)
     EXPECT_TRUE(fits.initWithImageData(small.data(), small.size(), download));
 }
 
+// `png` with one chunk of `length` bytes (a text's keyword, then filler) after its header.
+std::vector<uint8_t> withChunkAfterHeader(const std::vector<uint8_t>& png, const char* type, std::size_t length) {
+    std::vector<uint8_t> typed(type, type + 4);
+    const std::string keyword("Comment\0", 8);
+    typed.insert(typed.end(), keyword.begin(), keyword.end());
+    typed.resize(4 + length, 'x');
+    std::vector<uint8_t> chunk;
+    auto put32 = [&chunk](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    put32(static_cast<uint32_t>(length));
+    chunk.insert(chunk.end(), typed.begin(), typed.end());
+    put32(static_cast<uint32_t>(crc32(0, typed.data(), static_cast<unsigned>(typed.size()))));
+    const std::size_t afterHeader = 8 + 12 + 13;  // signature, then IHDR's frame and data
+    std::vector<uint8_t> out(png.begin(), png.begin() + afterHeader);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    out.insert(out.end(), png.begin() + afterHeader, png.end());
+    return out;
+}
+
+// Ancillary chunks longer than the chunk limit are skipped and the picture decodes; a
+// critical chunk of that length still fails it.
+TEST_F(ImageTest, LongAncillaryChunksAreSkippedAndCriticalOnesKeepTheirLimit) {
+    const std::vector<uint8_t> png = testing_support::pngBytes(3, 2, PngKind::Rgba, checker);
+    const std::size_t kMiB = 1024 * 1024;
+    struct Case {
+        const char* what;
+        const char* type;
+        std::size_t length;
+        bool decodes;
+    } cases[] = {
+        {"a text of 2 MiB", "tEXt", 2 * kMiB, true},
+        {"a compressed text of 2 MiB", "zTXt", 2 * kMiB, true},
+        {"an unknown ancillary chunk of 2 MiB", "prVt", 2 * kMiB, true},
+        {"a text just at the limit", "tEXt", kMiB, true},
+        {"an unknown critical chunk of 2 MiB", "PRVT", 2 * kMiB, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLog();
+        Image* image = decode(withChunkAfterHeader(png, c.type, c.length));
+        if (!c.decodes) {
+            EXPECT_EQ(image, nullptr);
+            ASSERT_EQ(logLines().size(), 1u);
+            EXPECT_THAT(logLines()[0], testing::HasSubstr("too large"));
+            continue;
+        }
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getWidth(), 3);
+        EXPECT_EQ(image->getHeight(), 2);
+        EXPECT_THAT(pixelOf(*image, 2, 1), NearColour(checker(2, 1), 0));
+        EXPECT_TRUE(logLines().empty());
+    }
+}
+
+// A progressive JPEG with one scan repeated: each repeat costs a few bytes and a pass over
+// the whole picture, so past a bound on scans the picture is refused, quickly and whole.
+TEST_F(ImageTest, AJpegWithMoreScansThanTheBoundIsRefused) {
+    const std::vector<uint8_t> sound = testing_support::jpegBytes(
+        512, 512, [](int x, int y) { return Rgba{static_cast<uint8_t>(x / 8), static_cast<uint8_t>(y / 8), 90, 255}; },
+        JpegKind::Progressive);
+    // The colour picture's own progression has ten scans.
+    struct Case {
+        int repeats;
+        bool decodes;
+    } cases[] = {{0, true}, {90, true}, {91, false}, {2000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeats);
+        clearLog();
+        Image* image = decode(testing_support::withLastScanRepeated(sound, c.repeats));
+        if (c.decodes) {
+            ASSERT_NE(image, nullptr) << testing::PrintToString(logLines());
+            EXPECT_THAT(pixelOf(*image, 300, 100), NearColour(Rgba{37, 12, 90, 255}, 8));
+            EXPECT_TRUE(logLines().empty());
+        } else {
+            EXPECT_EQ(image, nullptr);
+            ASSERT_EQ(logLines().size(), 1u);
+            EXPECT_THAT(logLines()[0], testing::HasSubstr("more than 100 scans"));
+        }
+    }
+}
+
 TEST_F(ImageTest, AMissingOrEmptyFileFailsWithOneLogLine) {
     for (const std::string& path : {dir.file("missing.png"), dir.writeText("empty.png", ""), dir.path()}) {
         SCOPED_TRACE(path);

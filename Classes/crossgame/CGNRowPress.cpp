@@ -31,8 +31,10 @@ CGNRowPress CGNRowPress::decide(const std::string& link, bool installed, const s
 }
 
 bool CGNRowPress::isOpenableLink(const std::string& link) {
-    // A link must name a host after the scheme; "https://" alone opens nothing.
-    for (const char* scheme : {"http://", "https://"}) {
+    // Web pages, and the store's own install links ("market://details?id=..."), which open
+    // the store app on the game's page. A link must name something after the scheme;
+    // "https://" alone opens nothing.
+    for (const char* scheme : {"http://", "https://", "market://"}) {
         std::string::size_type length = std::char_traits<char>::length(scheme);
         if (startsWithIgnoringCase(link, scheme) && link.size() > length) return true;
     }

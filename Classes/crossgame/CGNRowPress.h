@@ -4,7 +4,7 @@
 
 // What pressing a more-games row's button does, from the game's record: an installed game
 // opens its app, any other game its install page; a game without a link does nothing, and
-// only http and https links are ever opened.
+// only web links (http, https) and the store's install links (market) are ever opened.
 class CGNRowPress {
 public:
     enum class Action { None, OpenApp, OpenUrl };

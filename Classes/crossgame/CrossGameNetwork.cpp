@@ -134,10 +134,10 @@ void CrossGameNetwork::setUpCrossGameNetwork(engine::Layer* layer, engine::Strin
                                              CGNOrientation orientation, bool tabStyle, float tabX) {
     storeSetUp(layer, gameId, language, orientation, tabStyle, tabX);
     engine::Layer* top = topScreenLayer();
-    if (!layer || layer != top) return;
-    if (top->getChildByTag(kPanelTag)) return;
-    if (loaded_) {
-        setUpView();
+    const bool wanted = layer && layer == top && !top->getChildByTag(kPanelTag);
+    if (!wanted || loaded_) {
+        if (wanted) setUpView();
+        letGoOfHostUnlessAwaited();
         return;
     }
     CGNAPIDownloader* request = CGNAPIDownloader::create();
@@ -146,7 +146,7 @@ void CrossGameNetwork::setUpCrossGameNetwork(engine::Layer* layer, engine::Strin
     request->getCGNInfo(gameId_.get(), language_.get());
 }
 
-void CrossGameNetwork::storeSetUp(const engine::Layer* layer, engine::String* gameId, engine::String* language,
+void CrossGameNetwork::storeSetUp(engine::Layer* layer, engine::String* gameId, engine::String* language,
                                   CGNOrientation orientation, bool tabStyle, float tabX) {
     gameId_ = gameId;
     language_ = language;
@@ -156,14 +156,35 @@ void CrossGameNetwork::storeSetUp(const engine::Layer* layer, engine::String* ga
     host_ = layer;
 }
 
+bool CrossGameNetwork::awaitsGameList() const {
+    for (engine::Ref* item : *requestList_) {
+        auto* request = dynamic_cast<CGNAPIDownloader*>(item);
+        if (request && request->getRequestKind() == CGNAPIDownloader::kGameList) return true;
+    }
+    return false;
+}
+
+void CrossGameNetwork::letGoOfHostUnlessAwaited() {
+    if (awaitsGameList() || !host_) return;
+    // A screen already left dies at the end of this pass, not inside the caller.
+    host_->retain();
+    host_->autorelease();
+    host_ = nullptr;
+}
+
 // --- answers ---
 
-void CrossGameNetwork::cgnAPIDownloaderDidFail(CGNAPIDownloader* request) { requestList_->removeObject(request); }
+void CrossGameNetwork::cgnAPIDownloaderDidFail(CGNAPIDownloader* request) {
+    requestList_->removeObject(request);
+    letGoOfHostUnlessAwaited();
+}
 
 void CrossGameNetwork::cgnAPIDownloaderDidParseContent(engine::Dictionary* result, CGNAPIDownloader* request,
                                                        engine::String* /*message*/) {
     engine::RefPtr<CGNAPIDownloader> hold(request);
     requestList_->removeObject(request);
+    const bool hostOnTop = host_ && host_.get() == topScreenLayer();
+    letGoOfHostUnlessAwaited();
     if (!result) return;
     loaded_ = true;
     gameList_ = engine::Array::create();
@@ -178,7 +199,7 @@ void CrossGameNetwork::cgnAPIDownloaderDidParseContent(engine::Dictionary* resul
     if (auto* games = result->objectForKeyAs<engine::Array>("gameList")) {
         for (engine::Ref* game : *games) gameList_->addObject(game);
     }
-    if (host_ && host_ == topScreenLayer()) setUpView();
+    if (hostOnTop) setUpView();
 }
 
 void CrossGameNetwork::cgnAPIDownloaderDidParseClickedWithDict(engine::Dictionary* /*result*/,
@@ -423,7 +444,12 @@ void CrossGameNetwork::menuPlayInstallCallback(engine::Ref* sender) {
 
     CGNRowPress press = CGNRowPress::decide(textOf(game, "link"), integerOf(game, "isInstall") != 0,
                                             textOf(game, "packageName"));
-    if (press.action == CGNRowPress::Action::None) return;
+    if (press.action == CGNRowPress::Action::None) {
+        // The link itself stays out of the log: it is the server's text, of any length.
+        if (!textOf(game, "link").empty())
+            engine::log("CrossGameNetwork: the link of row %zu is neither a web nor a store address; not opened", row);
+        return;
+    }
     sendClickReport(textOf(game, "gameId"), press.pressKind);
     if (press.action == CGNRowPress::Action::OpenApp) {
         CGNAndroidBridge::openApp(press.target);

@@ -83,8 +83,10 @@ public:
 
 private:
     static engine::Layer* topScreenLayer();
-    void storeSetUp(const engine::Layer* layer, engine::String* gameId, engine::String* language,
+    void storeSetUp(engine::Layer* layer, engine::String* gameId, engine::String* language,
                     CGNOrientation orientation, bool tabStyle, float tabX);
+    bool awaitsGameList() const;
+    void letGoOfHostUnlessAwaited();
 
     void addFixedElements(const CGNPanelLayout& layout);
     void addRows(const CGNPanelLayout& layout, engine::Node* container);
@@ -116,6 +118,8 @@ private:
     engine::RefPtr<engine::Array> iconDownloadList_;
     engine::RefPtr<engine::Array> iconList_;
     engine::RefPtr<engine::Dictionary> iconTextureCache_;
-    // Compared by identity only; never dereferenced.
-    const engine::Layer* host_ = nullptr;
+    // The screen of the last set-up, held while a game list is on its way: the answer is
+    // compared with that very screen, which cannot be freed and its address taken by
+    // another screen in the meantime. Let go once no list is awaited.
+    engine::RefPtr<engine::Layer> host_;
 };

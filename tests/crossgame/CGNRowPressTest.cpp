@@ -24,8 +24,20 @@ TEST(CGNRowPressTest, ActionFollowsLinkAndInstallation) {
         // No link: nothing, even for an installed game.
         {"", true, Action::None, CGNRowPress::kInstallPress, ""},
         {"", false, Action::None, CGNRowPress::kInstallPress, ""},
-        // Only web links are opened.
+        // The store's install links open the store on the game's page.
+        {"market://details?id=com.x", false, Action::OpenUrl, CGNRowPress::kInstallPress,
+         "market://details?id=com.x"},
+        {"Market://details?id=com.x", false, Action::OpenUrl, CGNRowPress::kInstallPress,
+         "Market://details?id=com.x"},
+        {"market://", false, Action::None, CGNRowPress::kInstallPress, ""},
+        // No other scheme is opened.
         {"javascript:alert(1)", false, Action::None, CGNRowPress::kInstallPress, ""},
+        {"JavaScript:alert(1)", false, Action::None, CGNRowPress::kInstallPress, ""},
+        {"data:text/html,<script>alert(1)</script>", false, Action::None, CGNRowPress::kInstallPress, ""},
+        {"content://com.x.provider/file", false, Action::None, CGNRowPress::kInstallPress, ""},
+        {"tel:123", false, Action::None, CGNRowPress::kInstallPress, ""},
+        {"market:details?id=com.x", false, Action::None, CGNRowPress::kInstallPress, ""},
+        {"//store/x", false, Action::None, CGNRowPress::kInstallPress, ""},
         {"file:///data/data/app/shared_prefs", false, Action::None, CGNRowPress::kInstallPress, ""},
         {"intent://x#Intent;end", false, Action::None, CGNRowPress::kInstallPress, ""},
         {"https://", false, Action::None, CGNRowPress::kInstallPress, ""},

@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/base/Integer.h"
+#include "engine/base/Log.h"
 #include "engine/text/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/input/Menu.h"
@@ -221,6 +222,41 @@ TEST_F(CrossGameNetworkTest, AnswerForALeftScreenWaitsForTheNextSetUp) {
     EXPECT_EQ(CrossGameServer::requests().size(), 1u);
 }
 
+// A screen that says when it is destroyed.
+class WatchedScreen : public engine::Layer {
+public:
+    explicit WatchedScreen(bool& gone) : gone_(gone) {}
+    ~WatchedScreen() override { gone_ = true; }
+
+private:
+    bool& gone_;
+};
+
+// The screen that asked stays alive while its list is on its way, so no screen made later
+// at its address can pass for it; once the list is in, it is let go.
+TEST_F(CrossGameNetworkTest, TheAskingScreenIsHeldUntilItsListArrives) {
+    showScreen();
+    bool gone = false;
+    auto* asking = new WatchedScreen(gone);
+    asking->init();
+    asking->autorelease();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(asking);
+    engine::Director::getInstance()->replaceScene(scene);
+    engine::Director::getInstance()->mainLoop(0);
+    ASSERT_TRUE(CrossGameServer::server().fault("/request.do", "timeout", R"("seconds":1)"));
+    setUp(asking);
+
+    engine::Layer* next = showScreen();
+    for (int pass = 0; pass < 3; ++pass) engine::Director::getInstance()->mainLoop(0);
+    EXPECT_FALSE(gone);
+    ASSERT_TRUE(CrossGameServer::pumpUntilIdle());
+    EXPECT_TRUE(network()->isDataLoaded());
+    EXPECT_EQ(next->getChildByTag(CrossGameNetwork::kPanelTag), nullptr);
+    engine::Director::getInstance()->mainLoop(0);
+    EXPECT_TRUE(gone);
+}
+
 TEST_F(CrossGameNetworkTest, FailedOrRefusedListShowsNothing) {
     for (const char* kind : {"status", "code", "notjson"}) {
         SCOPED_TRACE(kind);
@@ -306,18 +342,34 @@ TEST_F(CrossGameNetworkTest, RowButtonsOpenTheGameOrItsInstallPage) {
     EXPECT_EQ(network()->pendingRequestCount(), 0u);
 }
 
-TEST_F(CrossGameNetworkTest, GamesWithoutAWebLinkOpenNothing) {
+// A game without a link opens nothing; nor does one whose link is neither a web page nor
+// the store's install link, with a line in the log. A store link opens like a web link.
+TEST_F(CrossGameNetworkTest, OnlyWebAndStoreLinksAreOpened) {
     ASSERT_TRUE(CrossGameServer::configure(
         R"("games":[{"gameId":"A","name":"","description":"","link":"","icon":"","scheme":"","packageName":"com.a","isNew":0},)"
-        R"x({"gameId":"B","name":"","description":"","link":"javascript:alert(1)","icon":"","scheme":"","packageName":"com.b","isNew":0}])x"));
+        R"x({"gameId":"B","name":"","description":"","link":"javascript:alert(1)","icon":"","scheme":"","packageName":"com.b","isNew":0},)x"
+        R"x({"gameId":"C","name":"","description":"","link":"market://details?id=com.c","icon":"","scheme":"","packageName":"com.c","isNew":0}])x"));
     setInstalled("com.a");
     ASSERT_TRUE(setUpAndWait(showScreen()));
     openPanel();
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     TouchDriver::tap(onScreen(rowButton(0)));
     TouchDriver::tap(onScreen(rowButton(1)));
+    const std::vector<std::string> refusal = lines;
+    engine::setLogSink(nullptr);
+    ASSERT_EQ(refusal.size(), 1u);
+    EXPECT_NE(refusal[0].find("row 1 is neither a web nor a store address"), std::string::npos) << refusal[0];
     ASSERT_TRUE(CrossGameServer::pumpUntilIdle());
     EXPECT_TRUE(bridgeCalls().empty());
     EXPECT_TRUE(clickReports().empty());
+
+    network()->getScrollView()->setContentOffset(network()->getScrollView()->maxContainerOffset(), false);
+    TouchDriver::tap(onScreen(rowButton(2)));
+    ASSERT_TRUE(CrossGameServer::pumpUntilIdle());
+    EXPECT_EQ(bridgeCalls(), (std::vector<std::string>{R"(CGNAndroidBridge.openURL("market://details?id=com.c"))"}));
+    ASSERT_EQ(clickReports().size(), 1u);
+    EXPECT_EQ(CrossGameServer::field(clickReports()[0], "clickGameId"), "C");
 }
 
 TEST_F(CrossGameNetworkTest, FailedClickReportStillOpensTheGame) {

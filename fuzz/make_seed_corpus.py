@@ -2,9 +2,11 @@
 """Writes the answer-reader fuzzer's seed corpus from the stand-in game server's answers.
 
 Each seed is one byte naming the request kind followed by one answer body, as the fuzzer
-reads its input. Run from anywhere; it replaces fuzz/corpus/answer_reader/.
+reads its input. Run from anywhere; it replaces fuzz/corpus/answer_reader/ (make_large_seeds.py
+then adds the seed of a large friend list again).
 """
 
+import contextlib
 import json
 import os
 import shutil
@@ -65,22 +67,34 @@ def post(base, context, path, body):
         return answer.read()
 
 
-def main():
+def game_server_answer(base, context, path, fields):
+    form = urllib.parse.urlencode([("api_user", API_USER), ("api_pass", API_PASS)] + fields,
+                                  quote_via=urllib.parse.quote)
+    return post(base, context, path, form.encode("ascii"))
+
+
+@contextlib.contextmanager
+def stand_in_server(*options):
+    """The stand-in server on a free port, with `options`: yields its base URL and a TLS context."""
     environment = dict(os.environ, STAND_IN_API_PASS=API_PASS, STAND_IN_CGN_API_PASS=CROSS_GAME_API_PASS)
-    server = subprocess.Popen([sys.executable, SERVER, "--port", "0", "--friends", "3", "--invitees", "2"],
+    server = subprocess.Popen([sys.executable, SERVER, "--port", "0"] + list(options),
                               stdout=subprocess.PIPE, env=environment, text=True)
     try:
         ready = server.stdout.readline().split()
         port = int(ready[1].split("=")[1])
-        context = ssl.create_default_context(cafile=ready[2].split("=", 1)[1])
-        base = "https://localhost:%d" % port
+        yield "https://localhost:%d" % port, ssl.create_default_context(cafile=ready[2].split("=", 1)[1])
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+
+
+def main():
+    with stand_in_server("--friends", "3", "--invitees", "2") as (base, context):
         shutil.rmtree(CORPUS, ignore_errors=True)
         os.makedirs(CORPUS)
         # The login first: it makes the player the other operations name.
         for kind, path, fields in sorted(OPERATIONS, key=lambda op: op[0] != 1):
-            form = urllib.parse.urlencode([("api_user", API_USER), ("api_pass", API_PASS)] + fields,
-                                          quote_via=urllib.parse.quote)
-            answer = post(base, context, path, form.encode("ascii"))
+            answer = game_server_answer(base, context, path, fields)
             with open(os.path.join(CORPUS, "%02d%s" % (kind, path.replace("/", "-"))), "wb") as seed:
                 seed.write(bytes([kind]) + answer)
         for kind, action, fields in CROSS_GAME_OPERATIONS:
@@ -93,9 +107,6 @@ def main():
         for kind in (0, 1, 2, 3, 4, 18):
             with open(os.path.join(CORPUS, "%02d-refused" % kind), "wb") as seed:
                 seed.write(bytes([kind]) + refusal)
-    finally:
-        server.terminate()
-        server.wait(timeout=10)
 
 
 if __name__ == "__main__":

@@ -15,12 +15,13 @@ seconds=${FUZZ_SECONDS:-60}
 merge=${FUZZ_MERGE:-0}
 
 # target:share:largest input. The answer readers take the largest share and inputs up to a
-# friend list of 5,000 (about 1 MB); the file readers take the sizes their files reach.
+# friend list of 5,000 (about 1 MB); the file readers take the sizes their files reach, the
+# settings file the size of one nested 100,000 levels deep (200 KB).
 targets=(
     answer_reader:3:1200000
     localisation:1:4096
     property_list:1:65536
-    settings_file:1:65536
+    settings_file:1:262144
     png:1:262144
     jpeg:1:262144
     tiff:1:262144
@@ -54,6 +55,8 @@ for target in "${targets[@]}"; do
         "$build_dir/fuzz/${name}_fuzz" -merge=1 -max_len="$max_len" -rss_limit_mb=2048 \
             "$work/$name.merged" "$corpus" "$work/$name" 2>"$work/$name.merge.log" ||
             { cat "$work/$name.merge.log"; exit 1; }
+        # The seeds of real sizes stay whatever the minimising thinks of them.
+        find "$corpus" -name 'large-*' -exec cp {} "$work/$name.merged/" \;
         rm -rf "$corpus"
         mv "$work/$name.merged" "$corpus"
         echo "== $name: corpus merged, $(ls "$corpus" | wc -l) inputs, $(du -sh "$corpus" | cut -f1)"

@@ -79,6 +79,30 @@ class MainJobRefusalTest(unittest.TestCase):
                 self.assertRefused(self.main_job("https://localhost:8443", scenario), words)
 
 
+class VerdictTest(unittest.TestCase):
+    def test_the_last_line_says_whether_the_end_was_reached_and_where_the_story_is(self):
+        sys.path.insert(0, os.path.join(ROOT, "tools"))
+        import run_main_job
+        cases = [("> snapshot a/1.png\n  wrote a/1.png\n  wrote a/2.png\nend: 120 frames\n", 0,
+                  "road.scenario reached its end (120 frames)", "2 pictures in "),
+                 ("> expect X\nFAIL: line 18: the last dump does not contain: X\n", 1,
+                  "road.scenario did not reach its end: FAIL: line 18: the last dump does not contain: X", None),
+                 ("", 2, "did not reach its end: the host stopped with exit 2", None)]
+        with tempfile.TemporaryDirectory() as folder:
+            for text, returncode, said, pictures in cases:
+                with self.subTest(said=said):
+                    trace = os.path.join(folder, "trace.txt")
+                    with open(trace, "w", encoding="utf-8") as f:
+                        f.write(text)
+                    line = run_main_job.verdict("tools/scenarios/road.scenario", trace, returncode)
+                    self.assertIn(said, line)
+                    self.assertIn("trace " + trace, line)
+                    if pictures:
+                        self.assertIn(pictures + os.path.join(os.getcwd(), "a"), line)
+                    else:
+                        self.assertNotIn("pictures", line)
+
+
 class HostTest(unittest.TestCase):
     def test_no_assets_folder_stops_the_host_at_once(self):
         with tempfile.TemporaryDirectory() as folder:

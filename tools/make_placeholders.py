@@ -2,9 +2,11 @@
 """Writes the placeholder resources of the game into assets/.
 
 Every picture, font, sound and property list that the game's code asks for by name gets a
-plain stand-in, so that every lookup succeeds on the desktop build: flat-coloured pictures of
-the size the layout expects, each with its name written on it (a 1-pixel darker border makes
-neighbours distinguishable, and a snapshot of a screen shows which picture lies where), silent
+plain stand-in, so that every lookup succeeds on the desktop build: pictures of the size the
+layout expects, each showing what it stands for (a board piece in its colour with its key's
+symbol, a button raised as a button, else a flat fill), with a 1-pixel darker border that makes
+neighbours distinguishable and its name in small writing along the bottom, so that a snapshot
+of a screen reads as the game and still shows which picture lies where; silent
 sounds, copies of DejaVu Sans under the game's font names, and the property lists with their
 entries in the order the code indexes them. The script also writes tools/resource_inventory.txt,
 the list of every name with its kind and size.
@@ -363,6 +365,7 @@ GLYPHS = {
     "8": ".###. #...# #...# .###. #...# #...# .###.", "9": ".###. #...# #...# .#### ....# ...#. .##..",
     "_": "..... ..... ..... ..... ..... ..... ..... #####", ".": "..... ..... ..... ..... ..... .##.. .##..",
     "-": "..... ..... ..... ##### ..... ..... .....",
+    ",": "..... ..... ..... ..... ..... .##.. ..#.. .#...",
 }
 GLYPH_WIDTH, GLYPH_HEIGHT = 5, 8
 GLYPH_PITCH, LINE_PITCH = GLYPH_WIDTH + 1, GLYPH_HEIGHT + 1  # one blank column and row between
@@ -409,16 +412,27 @@ def wrap(text, per_line, split_words):
     return [line for line in lines if line]
 
 
+def shows_its_character(name):
+    """Pictures that stand for one character (a score digit, a clock number) show it large:
+    the game puts them side by side as a number."""
+    return name.startswith(("score_", "continue_num")) and not name.startswith("score_star")
+
+
 def text_layout(name, width, height):
     """The writing of the name that fits, as (scale, lines), at the largest scale the first
     of these allows: the whole name, the name without its extension, either with words split
     across lines, and last the name's last part (the number of a numbered series). None when
-    not even that fits."""
+    not even that fits. The name is small (what the picture shows is its figure), but for a
+    picture that stands for its character."""
     stem = name.rsplit(".", 1)[0]
     room_x, room_y = width - 2 * TEXT_MARGIN, height - 2 * TEXT_MARGIN
     choices = [(name, False), (stem, False), (name, True), (stem, True), (stem.rsplit("_", 1)[-1], True)]
+    largest = 1
+    if shows_its_character(name):
+        choices = [(stem.rsplit("_", 1)[-1].replace("num", "").replace("com", ","), True)]
+        largest = MAX_TEXT_SCALE
     for text, split_words in choices:
-        for scale in range(MAX_TEXT_SCALE, 0, -1):
+        for scale in range(largest, 0, -1):
             per_line = (room_x + scale) // (GLYPH_PITCH * scale)
             lines = wrap(text, per_line, split_words) if per_line >= 1 else None
             if lines and len(lines) * LINE_PITCH * scale - scale <= room_y:
@@ -432,7 +446,9 @@ def text_pixels(name, width, height):
     if layout is None:
         return frozenset()
     scale, lines = layout
-    top = (height - (len(lines) * LINE_PITCH * scale - scale)) // 2
+    text_height = len(lines) * LINE_PITCH * scale - scale
+    # Large writing in the middle; small writing along the bottom edge, under the figure.
+    top = (height - text_height) // 2 if scale > 1 else max(TEXT_MARGIN, height - TEXT_MARGIN - 1 - text_height)
     lit = set()
     for number, line in enumerate(lines):
         left = (width - (len(line) * GLYPH_PITCH * scale - scale)) // 2
@@ -446,12 +462,142 @@ def text_pixels(name, width, height):
     return frozenset(lit)
 
 
+# ----------------------------------------------------------------------------------------------
+# Figures: what a picture stands for, drawn over its fill, so that a snapshot of a screen reads
+# as the game. A figure is a function of the pixel (x, y) that gives its colour there, or None
+# where the fill shows.
+# ----------------------------------------------------------------------------------------------
+
+PIECE_COLOURS = {1: (222, 64, 64), 2: (238, 194, 44), 3: (72, 172, 84), 4: (62, 112, 222), 5: (152, 84, 204)}
+WHITE, DARK = (250, 250, 250), (40, 40, 40)
+
+
+def up_arrow(u, v):
+    """Whether (u, v), both -1 to 1 with v down, lies on an arrow pointing up."""
+    if -0.85 <= v <= 0.0:
+        return abs(u) <= (v + 0.85) / 0.85 * 0.8
+    return 0.0 < v <= 0.85 and abs(u) <= 0.28
+
+
+# The key symbols, 1 to 3: left, up, right.
+KEY_SYMBOLS = {1: lambda u, v: up_arrow(v, u), 2: up_arrow, 3: lambda u, v: up_arrow(v, -u)}
+
+
+def in_disc(u, v, radius=1.0):
+    return u * u + v * v <= radius * radius
+
+
+def diamond(u, v):
+    return abs(u) + abs(v) <= 0.9
+
+
+def cross_bars(u, v):
+    return abs(u) <= 0.25 or abs(v) <= 0.25
+
+
+def three_bars(u, v):
+    return any(abs(v - middle) <= 0.16 for middle in (-0.6, 0.0, 0.6))
+
+
+def clock(u, v):
+    if not in_disc(u, v, 0.9):
+        return None
+    if in_disc(u, v, 0.9) and not in_disc(u, v, 0.75):
+        return DARK
+    if (abs(u) <= 0.09 and -0.6 <= v <= 0.05) or (abs(v) <= 0.09 and -0.05 <= u <= 0.45):
+        return DARK
+    return WHITE
+
+
+def bomb(u, v):
+    if abs(u - 0.35) <= 0.12 and -0.95 <= v <= -0.55:
+        return (250, 170, 40)  # the fuse
+    return DARK if in_disc(u, v + 0.1, 0.75) else None
+
+
+def symbol_figure(width, height, shape, colour):
+    """`shape` in a square of 0.6 of the picture's shorter side, a little above the middle
+    (the name goes under it); `shape` answers True (in `colour`), a colour, or None/False."""
+    side = 0.6 * min(width, height)
+    centre_x, centre_y = width / 2, height / 2 - 0.06 * min(width, height)
+
+    def paint(x, y):
+        u, v = (x + 0.5 - centre_x) / (side / 2), (y + 0.5 - centre_y) / (side / 2)
+        if abs(u) > 1 or abs(v) > 1:
+            return None
+        found = shape(u, v)
+        if found is True:
+            return colour
+        return found or None
+    return paint
+
+
+def lighter(colour, share):
+    return tuple(int(c + (255 - c) * share) for c in colour)
+
+
+def darker(colour, share):
+    return tuple(int(c * (1 - share)) for c in colour)
+
+
+def button_figure(width, height, fill):
+    """A raised button: a light edge at the top and left, a dark one at the bottom and right,
+    a lighter upper half."""
+    edge = max(2, min(width, height) // 14)
+
+    def paint(x, y):
+        if y < edge or x < edge:
+            return lighter(fill, 0.55)
+        if y >= height - edge or x >= width - edge:
+            return darker(fill, 0.45)
+        if y < height * 0.45:
+            return lighter(fill, 0.22)
+        return None
+    return paint
+
+
+def piece_colour_and_figure(name, width, height):
+    """(fill, figure) of a board piece, or None for a picture that is no piece."""
+    parts = name.rsplit(".", 1)[0].split("_")
+    if parts[0] == "brick" and len(parts) == 3 and parts[1].isdigit() and int(parts[1]) in PIECE_COLOURS:
+        colour, symbol = int(parts[1]), int(parts[2])
+        return PIECE_COLOURS[colour], symbol_figure(width, height, KEY_SYMBOLS[symbol], WHITE)
+    if parts[0] == "brick" and parts[1] in ("91", "92", "93"):
+        shape = {"91": bomb, "92": cross_bars, "93": three_bars}[parts[1]]
+        return (96, 96, 110), symbol_figure(width, height, shape, (250, 170, 40))
+    if parts[0] == "item" and parts[1] == "201":
+        return PIECE_COLOURS[int(parts[2])], symbol_figure(width, height, bomb, DARK)
+    if parts[0] == "item" and parts[1] == "202":
+        return (200, 200, 210), symbol_figure(width, height, clock, DARK)
+    if parts[0] == "item" and parts[1] == "203":
+        return PIECE_COLOURS[int(parts[2])], symbol_figure(width, height, diamond, WHITE)
+    if name.startswith("keyboard_hint"):
+        return (236, 236, 236), symbol_figure(width, height, KEY_SYMBOLS[int(parts[1][-1])], DARK)
+    return None
+
+
+def is_button(name):
+    return name.startswith(("btn_", "cgn_btn_", "keyboard_key"))
+
+
+def fill_and_figure(name, width, height):
+    """The picture's fill, border and figure (None: the fill alone)."""
+    fill, border = colours_for(name)
+    piece = piece_colour_and_figure(name, width, height)
+    if piece:
+        fill, figure = piece
+        return fill, darker(fill, 0.4), figure
+    if is_button(name):
+        return fill, border, button_figure(width, height, fill)
+    return fill, border, None
+
+
 class Placeholder:
     """What a placeholder picture shows: its fill, a 1-pixel border and its name."""
 
     def __init__(self, name, width, height):
         self.width, self.height = width, height
-        self.fill, self.border = colours_for(name)
+        self.fill, self.border, self.figure = fill_and_figure(name, width, height)
         self.ink = text_colour(self.fill)
         self.text = text_pixels(name, width, height)
         self.text_by_row = {}
@@ -468,13 +614,16 @@ class Placeholder:
         for y in range(h):
             if y == 0 or y == h - 1:
                 out.append(edge_row)
-            elif y in self.text_rows:
-                row = bytearray(inner_row)
-                for x in self.text_by_row[y]:
-                    row[3 * x:3 * x + 3] = bytes(self.ink)
-                out.append(bytes(row))
-            else:
-                out.append(inner_row)
+                continue
+            row = bytearray(inner_row)
+            if self.figure:
+                for x in range(1, w - 1):
+                    colour = self.figure(x, y)
+                    if colour:
+                        row[3 * x:3 * x + 3] = bytes(colour)
+            for x in self.text_by_row.get(y, ()):
+                row[3 * x:3 * x + 3] = bytes(self.ink)
+            out.append(bytes(row))
         return out
 
     def block_masks(self, x0, y0):
@@ -665,6 +814,7 @@ def encode_block(writer, coefficients, previous_dc):
 
 def jpeg_bytes(name, width, height):
     picture = Placeholder(name, width, height)
+    assert picture.figure is None, "the JPEG writer draws fill, border and writing only"
     fill, border, ink = ycbcr(picture.fill), ycbcr(picture.border), ycbcr(picture.ink)
     flat_blocks = [block_coefficients(fill[c] - 128, ()) for c in range(3)]
 

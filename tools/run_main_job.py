@@ -9,14 +9,25 @@ The server listens on the port of the build's game server address and writes its
 authority where the build's CA bundle setting points, so the game trusts it as built. Given
 the build's cross-game network address, it listens on that port too and serves the
 more-games panel there. The API passwords come from the environment (STAND_IN_API_PASS,
-STAND_IN_CGN_API_PASS), never from the command line. A port still held by another run is
-waited for.
+STAND_IN_CGN_API_PASS) or else from the CMake cache of the build the library belongs to,
+never from the command line. A port still held by another run is waited for.
 
-Exit status: the host's, or 3 when the server could not be started or read.
+What a scenario needs before the app starts it says in its header, in lines of their own:
+
+    #@ settings FILE            the run starts from a copy of FILE (relative to the scenario's
+                                folder) as the game's settings file, not from none
+    #@ environment NAME=VALUE   the host runs with NAME set (GAME_START_PLAY_SCREEN=7)
+
+The run ends with one line that says whether the scenario reached its end, where its trace
+is and how many pictures it took where.
+
+Exit status: the host's (0 the end reached, 1 an expectation failed, 2 a bad script or
+option), or 3 when the server could not be started or read.
 """
 import argparse
 import json
 import os
+import shutil
 import socket
 import ssl
 import subprocess
@@ -31,6 +42,9 @@ PORT_WAIT_SECONDS = 180
 READY_SECONDS = 60
 HOST_SECONDS = 240
 SERVER_FAILED = 3
+BAD_USAGE = 2
+SETTINGS_FILE = "UserDefault.json"  # the game's settings file, in the working directory
+NEEDS_PREFIX = "#@"
 
 
 def port_is_free(port):
@@ -108,7 +122,10 @@ def local_port(url):
     parts = urllib.parse.urlsplit(url)
     if parts.hostname not in ("localhost", "127.0.0.1"):
         return None
-    return parts.port or 443
+    try:
+        return parts.port or 443
+    except ValueError:
+        raise UsageError("--cross-game-url %r: the port is not a number from 1 to 65535" % url) from None
 
 
 def start_when_ports_free(ports, args):
@@ -144,10 +161,127 @@ def stop_server(server, port, ca_bundle):
             server.wait()
 
 
+class UsageError(Exception):
+    pass
+
+
+def server_port(base_url):
+    """The port the stand-in server takes: the one of the build's game server address, which
+    must be https on this machine."""
+    parts = urllib.parse.urlsplit(base_url)
+    if not parts.scheme or not parts.netloc:
+        raise UsageError("--base-url %r is not a URL (the build's GAME_SERVER_BASE_URL, "
+                         "like https://localhost:8443)" % base_url)
+    if parts.scheme != "https":
+        raise UsageError("--base-url %r: the game speaks https only, not %s" % (base_url, parts.scheme))
+    if parts.hostname not in ("localhost", "127.0.0.1"):
+        raise UsageError("--base-url %r is not on this machine: the stand-in server serves localhost only"
+                         % base_url)
+    try:
+        port = parts.port
+    except ValueError:
+        raise UsageError("--base-url %r: the port is not a number from 1 to 65535" % base_url) from None
+    if port == 0:
+        raise UsageError("--base-url %r: the port is not a number from 1 to 65535" % base_url)
+    return port or 443
+
+
+def build_settings(library):
+    """The CMake cache settings of the build that made the library (BUILD/jni/libgame.so), or {}
+    for a library outside a build folder."""
+    folder = os.path.dirname(os.path.abspath(library))
+    for _ in range(3):
+        cache = os.path.join(folder, "CMakeCache.txt")
+        if os.path.isfile(cache):
+            settings = {}
+            with open(cache, encoding="utf-8", errors="replace") as lines:
+                for line in lines:
+                    name, _, rest = line.partition(":")
+                    if rest and "=" in rest and not name.startswith(("#", "//")):
+                        settings[name] = rest.split("=", 1)[1].rstrip("\n")
+            return settings
+        folder = os.path.dirname(folder)
+    return {}
+
+
+def scenario_needs(scenario):
+    """(settings file or None, {name: value}) from the scenario's "#@" lines."""
+    settings, environment = None, {}
+    folder = os.path.dirname(os.path.abspath(scenario))
+    try:
+        with open(scenario, encoding="utf-8") as script:
+            lines = script.read().splitlines()
+    except (OSError, UnicodeDecodeError) as error:
+        raise UsageError("cannot read the scenario %s: %s" % (scenario, error)) from None
+    for number, line in enumerate(lines, 1):
+        if not line.startswith(NEEDS_PREFIX):
+            continue
+        words = line[len(NEEDS_PREFIX):].split(None, 1)
+        where = "%s:%d" % (scenario, number)
+        if len(words) == 2 and words[0] == "settings":
+            settings = os.path.join(folder, words[1].strip())
+            if not os.path.isfile(settings):
+                raise UsageError("%s: no settings file %s" % (where, settings))
+        elif len(words) == 2 and words[0] == "environment" and "=" in words[1]:
+            name, value = words[1].strip().split("=", 1)
+            environment[name] = value
+        else:
+            raise UsageError("%s: expected \"#@ settings FILE\" or \"#@ environment NAME=VALUE\"" % where)
+    return settings, environment
+
+
+def verdict(scenario, trace_path, returncode):
+    """The run's last line: whether the scenario reached its end, and where its story is."""
+    name = os.path.basename(scenario)
+    outcome, pictures = None, []
+    try:
+        with open(trace_path, encoding="utf-8") as trace:
+            for line in trace:
+                line = line.rstrip("\n")
+                if line.startswith("  wrote "):
+                    pictures.append(line[len("  wrote "):])
+                elif line.startswith(("end: ", "FAIL: ", "error: ")):
+                    outcome = line
+    except OSError:
+        pass
+    if returncode == 0 and outcome and outcome.startswith("end: "):
+        said = "%s reached its end (%s)" % (name, outcome[len("end: "):])
+    else:
+        said = "%s did not reach its end: %s" % (name, outcome or "the host stopped with exit %d" % returncode)
+    where = "trace %s" % os.path.abspath(trace_path)
+    if pictures:
+        folders = sorted({os.path.dirname(os.path.abspath(p)) for p in pictures})
+        where += "; %d pictures in %s" % (len(pictures), ", ".join(folders))
+    return "main job: %s; %s" % (said, where)
+
+
+def prepare_settings(settings):
+    """A scenario that names a settings file starts from a copy of it in the working folder."""
+    if settings:
+        shutil.copyfile(settings, SETTINGS_FILE)
+
+
+def argument_parser():
+    parser = argparse.ArgumentParser(
+        description="Plays a scenario on the desktop host against the local stand-in game server. "
+                    "bash tools/build_and_run.sh [SCENARIO] runs it with the build's own settings.",
+        epilog="Environment: STAND_IN_API_PASS and STAND_IN_CGN_API_PASS, the build's "
+               "GAME_SERVER_API_PASSWORD and CROSS_GAME_API_PASSWORD (its CMakeCache.txt holds them). "
+               "Exit status: 0 the scenario's end reached, 1 an expectation failed, 2 a bad script or "
+               "option, 3 the server could not be started.")
+    helps = {"java": "the java launcher", "jar": "the host's jar (BUILD/platform/java/game-java.jar)",
+             "library": "libgame.so (BUILD/jni/libgame.so)", "assets": "the assets folder",
+             "scenario": "the scenario to play (tools/scenarios/NAME.scenario)",
+             "base-url": "the build's GAME_SERVER_BASE_URL (https://localhost:PORT)",
+             "ca-bundle": "the build's CA_BUNDLE_PATH: where the server writes its test authority",
+             "api-user": "the build's GAME_SERVER_API_USER"}
+    for name, text in helps.items():
+        parser.add_argument("--" + name, required=True, help=text)
+    return parser
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("java", "jar", "library", "assets", "scenario", "base-url", "ca-bundle", "api-user"):
-        parser.add_argument("--" + name, required=True)
+    parser = argument_parser()
     parser.add_argument("--cross-game-url", default="",
                         help="the build's cross-game network address; on this machine, served too")
     parser.add_argument("--cgn-api-user", default="")
@@ -155,18 +289,39 @@ def main():
     parser.add_argument("--java-option", action="append", default=[])
     parser.add_argument("--preload", default="", help="LD_PRELOAD for the host alone")
     args = parser.parse_args()
+    built = build_settings(args.library)
+    try:
+        port = server_port(args.base_url)
+        built_url = built.get("GAME_SERVER_BASE_URL", "")
+        if built_url and server_port(built_url) != port:
+            raise UsageError("--base-url %s is not on the port of the build's GAME_SERVER_BASE_URL %s: the game "
+                             "would never reach the server" % (args.base_url, built_url))
+        settings, needed_environment = scenario_needs(args.scenario)
+    except UsageError as error:
+        sys.stderr.write("run_main_job: %s\n" % error)
+        return BAD_USAGE
 
+    # The server must demand the passwords the game was built with: the environment's, or the
+    # build's own.
+    for variable, setting in (("STAND_IN_API_PASS", "GAME_SERVER_API_PASSWORD"),
+                              ("STAND_IN_CGN_API_PASS", "CROSS_GAME_API_PASSWORD")):
+        if variable not in os.environ and setting in built:
+            os.environ[variable] = built[setting]
     if "STAND_IN_API_PASS" not in os.environ:
-        sys.stderr.write("run_main_job: STAND_IN_API_PASS is not set\n")
+        sys.stderr.write("run_main_job: STAND_IN_API_PASS is not set, and the library's build folder holds no "
+                         "GAME_SERVER_API_PASSWORD\n")
         return SERVER_FAILED
     if not args.ca_bundle:
         sys.stderr.write("run_main_job: the build's CA_BUNDLE_PATH is empty, so the game trusts only the "
                          "system's roots and never the stand-in server; configure it (or a new build "
                          "folder) with CA_BUNDLE_PATH set\n")
         return SERVER_FAILED
-    port = urllib.parse.urlsplit(args.base_url).port or 443
     ports = [port]
-    cross_game_port = local_port(args.cross_game_url) if args.cross_game_url else None
+    try:
+        cross_game_port = local_port(args.cross_game_url) if args.cross_game_url else None
+    except UsageError as error:
+        sys.stderr.write("run_main_job: %s\n" % error)
+        return BAD_USAGE
     if cross_game_port is not None and cross_game_port != port:
         ports.append(cross_game_port)
     server = start_when_ports_free(ports, args)
@@ -178,7 +333,9 @@ def main():
             "--assets", args.assets, "--size", "640x960", "--scenario", args.scenario]
         if args.trace:
             command += ["--trace", args.trace]
+        prepare_settings(settings)
         environment = dict(os.environ)
+        environment.update(needed_environment)
         # A scenario's `server` lines set up what the server answers next.
         environment["STAND_IN_CONTROL_URL"] = "https://localhost:%d/__control" % port
         environment["STAND_IN_CONTROL_CA"] = os.path.abspath(args.ca_bundle)
@@ -189,6 +346,7 @@ def main():
         if args.trace:
             with open(args.trace, "a", encoding="utf-8") as trace:
                 trace.write("\n".join(lines) + "\n")
+            print(verdict(args.scenario, args.trace, host.returncode), flush=True)
         else:
             print("\n".join(lines), flush=True)
         return host.returncode

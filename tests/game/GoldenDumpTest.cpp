@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "support/TempFolder.h"
@@ -17,10 +18,25 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The switch is this test's to set: the run may come with it set (the rewrite of every
+// golden), so each case starts without it and leaves it as it found it.
 class GoldenDumpTest : public ::testing::Test {
 protected:
-    void TearDown() override { unsetenv(GoldenDump::kUpdateSwitch); }
+    void SetUp() override {
+        if (const char* value = std::getenv(GoldenDump::kUpdateSwitch)) outerSwitch_ = value;
+        unsetenv(GoldenDump::kUpdateSwitch);
+    }
+    void TearDown() override {
+        if (outerSwitch_) {
+            setenv(GoldenDump::kUpdateSwitch, outerSwitch_->c_str(), 1);
+        } else {
+            unsetenv(GoldenDump::kUpdateSwitch);
+        }
+    }
     testing_support::TempFolder folder;
+
+private:
+    std::optional<std::string> outerSwitch_;
 };
 
 TEST_F(GoldenDumpTest, DiffShowsTheChangedLinesWithTheirContextInHunks) {

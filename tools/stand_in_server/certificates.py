@@ -67,6 +67,8 @@ def make_certificates(directory, hosts=("localhost", "127.0.0.1"), key_type="ec"
     """Writes ca.pem, ca.key, server.pem and server.key into directory."""
     if not hosts:
         raise CertificateError("the server certificate needs at least one host name")
+    # openssl runs inside the directory: the files' names must not be relative to somewhere else.
+    directory = os.path.abspath(directory)
     os.makedirs(directory, exist_ok=True)
     files = CertificateFiles(directory)
     key_arguments = _key_arguments(key_type)

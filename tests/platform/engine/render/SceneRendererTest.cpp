@@ -378,6 +378,38 @@ TEST_F(SceneRendererTest, ALabelsGlyphsFillItsLinesInItsColour) {
     EXPECT_GT(lit, static_cast<int>(box.size.width * box.size.height / 5));
 }
 
+// Characters the label's font lacks are drawn from the Japanese fallback font, inside the box
+// the layout gave them; without that font they stay the missing-glyph boxes.
+TEST_F(SceneRendererTest, CharactersTheFontLacksDrawFromTheJapaneseFallbackInsideTheLabel) {
+    if (!std::filesystem::exists("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"))
+        GTEST_SKIP() << "fonts-ipafont-gothic is not installed";
+    auto litPixels = [](const std::string& text) {
+        Node* root = Node::create();
+        Label* label = Label::create(text, kSans, 40);
+        label->setPosition(100, 50);
+        root->addChild(label);
+        Picture picture = SceneRenderer::render(*root, {200, 100});
+        const Rect box = label->boundingBox();
+        std::string lit;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const bool ink = picture.pixelAt(x, y).r > 128;
+                lit += ink ? '#' : '.';
+                if (ink) {
+                    EXPECT_TRUE(box.containsPoint({x + 0.5f, 99.5f - static_cast<float>(y)})) << x << ',' << y;
+                }
+            }
+        }
+        return lit;
+    };
+    // U+E000 is in neither font: the box, three times.
+    const std::string boxes = litPixels("\xee\x80\x80\xee\x80\x80\xee\x80\x80");
+    const std::string japanese = litPixels("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e");  // 日本語
+    EXPECT_NE(boxes, japanese);
+    EXPECT_NE(japanese.find('#'), std::string::npos);
+    EXPECT_NE(japanese, litPixels("\xe6\x97\xa5\xe6\x97\xa5\xe6\x97\xa5"));  // each glyph its own
+}
+
 // --- golden pictures ---
 
 TEST_F(SceneRendererTest, GoldenRotationAboutAnAnchor) {

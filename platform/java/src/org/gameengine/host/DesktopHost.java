@@ -28,7 +28,7 @@ import org.gameengine.standin.Device;
  * a trace.
  *
  * <p>Exit codes: 0 success, 1 a scenario expectation or the library failed, 2 bad usage,
- * a bad script or a library that cannot be loaded.
+ * a bad script, a missing assets folder or a library that cannot be loaded.
  */
 public final class DesktopHost {
     static final int EXIT_OK = 0;
@@ -49,6 +49,10 @@ public final class DesktopHost {
     }
 
     static int run(String[] args) {
+        if (args.length == 1 && (args[0].equals("--help") || args[0].equals("-h"))) {
+            System.out.println(USAGE);
+            return EXIT_OK;
+        }
         Options options;
         try {
             options = parse(args);
@@ -57,6 +61,7 @@ public final class DesktopHost {
             System.err.println(USAGE);
             return EXIT_USAGE;
         }
+        if (!assetsFolderIsThere(options)) return EXIT_USAGE;
         try {
             loadLibrary(options.library());
         } catch (UnsatisfiedLinkError | SecurityException failed) {
@@ -121,12 +126,15 @@ public final class DesktopHost {
         throw new IllegalArgumentException(option + " takes positive numbers, not " + text);
     }
 
+    /** Whether the named assets folder is there: without it every picture fails, much later. */
+    static boolean assetsFolderIsThere(Options options) {
+        if (options.assets() == null || new File(options.assets()).isDirectory()) return true;
+        System.err.println("DesktopHost: no assets folder " + new File(options.assets()).getAbsolutePath());
+        return false;
+    }
+
     private static void start(Options options) {
-        if (options.assets() != null) {
-            File assets = new File(options.assets());
-            if (!assets.isDirectory()) System.err.println("DesktopHost: no assets folder " + assets);
-            EngineRenderer.nativeSetAssetsPath(assets.getAbsolutePath());
-        }
+        if (options.assets() != null) EngineRenderer.nativeSetAssetsPath(new File(options.assets()).getAbsolutePath());
         EngineRenderer.nativeInit(options.width(), options.height());
     }
 

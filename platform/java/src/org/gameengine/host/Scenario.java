@@ -17,7 +17,9 @@ import org.gameengine.standin.Device;
 /**
  * Runs a scenario script against the loaded library, one command a line, as fast as it
  * can with a fixed step per frame, and writes each command and its results to the trace.
- * Lines starting with # are comments. Commands:
+ * Lines starting with # are comments (the "#@" lines of a header are what the main job's runner,
+ * tools/run_main_job.py, provides before the app starts: a settings file, the environment).
+ * Commands:
  *
  * <pre>
  * touch X Y                   press and release at frame pixel (X, Y); 2 frames

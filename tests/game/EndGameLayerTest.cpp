@@ -61,6 +61,36 @@ protected:
     EndGameLayer* screen = nullptr;
 };
 
+TEST(EndGameResultTextTest, TheGainsCountWithAPlusAndEndOnTheTotalWithItsOwnSign) {
+    struct Case {
+        long value;
+        bool withSign;
+        bool finished;
+        const char* text;
+    };
+    const Case cases[] = {
+        // The score: plain, grouped by thousands.
+        {0, false, true, "0"},
+        {999, false, true, "999"},
+        {5000, false, false, "5,000"},
+        {1234567, false, true, "1,234,567"},
+        // The gains while counting.
+        {0, true, false, "+0"},
+        {1500, true, false, "+1,500"},
+        // The gains' totals.
+        {0, true, true, "+0"},
+        {300, true, true, "+300"},
+        {1000, true, true, "+1,000"},
+        {2000005, true, true, "+2,000,005"},
+        {-5, true, true, "-5"},
+        {-5000, true, true, "-5000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EndGameLayer::resultText(c.value, c.withSign, c.finished), c.text)
+            << c.value << " " << c.withSign << " " << c.finished;
+    }
+}
+
 TEST_F(EndGameLayerTest, ALevelGainedIsUploadedAppliedCountedUpAndCongratulated) {
     showEnd(5000);
     EXPECT_TRUE(screen->isLevelledUp());

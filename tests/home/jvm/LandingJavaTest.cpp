@@ -31,6 +31,7 @@
 #include "server/JSONManager.h"
 #include "social/GetFriendLayer.h"
 #include "engine/base/RefPtr.h"
+#include "support/StandInScreen.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
@@ -346,11 +347,13 @@ TEST_F(LandingJavaTest, APlatformReportReachesTheCurrentScreenOnTheNextFrameAndO
     frame();
     EXPECT_TRUE(screen->getIsLoginMenuShown());
 
-    // The report still fills the session record on a screen that does not handle it.
+    // On a screen that handles none of the reports nothing is run, not even on a later
+    // frame; the session record and the price list are kept all the same.
     Scene* other = Scene::create();
-    other->addChild(GetFriendLayer::create(true, true));
+    other->addChild(StandInScreen::create("Elsewhere", 0));
     director()->replaceScene(other);
     frame();
+    ASSERT_NE(dynamic_cast<StandInScreen*>(currentScreen()), nullptr);
     jstring token = env_->NewStringUTF("t");
     jstring name = env_->NewStringUTF("n");
     jstring id = env_->NewStringUTF("i");
@@ -359,20 +362,19 @@ TEST_F(LandingJavaTest, APlatformReportReachesTheCurrentScreenOnTheNextFrameAndO
                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", token, name, id,
                    expiry);
     for (jstring text : {token, name, id, expiry}) env_->DeleteLocalRef(text);
-    frame();
+    EXPECT_EQ(currentScreen()->numberOfRunningActions(), 0u);
     EXPECT_EQ(profile()->getFacebookUserInfo()->valueForKey("token"), "t");
     EXPECT_EQ(profile()->getFacebookUserInfo()->valueForKey("expirydate"), "e");
-    EXPECT_EQ(currentScreen()->numberOfRunningActions(), 0u);
 
-    // Store and wall-post results reach no screen yet; the price list is kept all the same.
     jobjectArray prices = env_->NewObjectArray(2, env_->FindClass("java/lang/String"), nullptr);
     env_->SetObjectArrayElement(prices, 0, env_->NewStringUTF("¥100"));
     env_->SetObjectArrayElement(prices, 1, env_->NewStringUTF("¥300"));
     callStaticVoid(kBridge, "getPurchaseListSuccessWithInfo", "([Ljava/lang/String;)V", prices);
     for (const char* report : {"inAppPurchaseDidSuccess", "inAppPurchaseDidFail", "androidInAppBillingFailedSetup",
                                "postToFacebookWallDidSuccess", "postToFacebookWallDidFail",
-                               "postToFacebookWallDidCancel", "facebookDidLogoutSuccess"})
+                               "postToFacebookWallDidCancel", "facebookDidLogoutSuccess", "facebookDidLoginFailed"})
         callStaticVoid(kBridge, report, "()V");
+    EXPECT_EQ(currentScreen()->numberOfRunningActions(), 0u);
     frame();
     ASSERT_EQ(profile()->getAndroidPriceListArray()->count(), 2u);
     EXPECT_EQ(profile()->getAndroidPriceListArray()->objectAtIndexAs<String>(1)->getString(), "¥300");

@@ -216,6 +216,11 @@ TEST_F(LandingJavaTest, AnUpdateBoxFollowsTheBonusWhenTheServerKnowsANewerVersio
     auto* box = dynamic_cast<HorizontalButtonsAlert*>(screen->getChildByTag(MainLayer::kTagUpdateBox));
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(screen->getMenu()->isEnabled());
+    // A second call while the box is the newest child stacks no other.
+    screen->popAppUpdateAlert();
+    int choiceBoxes = 0;
+    for (Node* child : screen->getChildren()) choiceBoxes += dynamic_cast<HorizontalButtonsAlert*>(child) ? 1 : 0;
+    EXPECT_EQ(choiceBoxes, 1);
     frames(90);
     tap(kSecondChoice);  // UPDATE
     EXPECT_TRUE(javaCalled("AndroidBridge.openURLWithAddressStr"));
@@ -328,6 +333,56 @@ TEST_F(LandingJavaTest, AStoredSessionLogsInThroughTheSocialNetworkAndEndsOnPlay
     tap(kPlayButton);
     frame();
     EXPECT_NE(dynamic_cast<GetFriendLayer*>(currentScreen()), nullptr);
+}
+
+TEST_F(LandingJavaTest, AGuestWhoseFlagIsClearedDuringTheLoginGoesStraightToTheRanking) {
+    // Kept, to be looked at after the ranking has replaced it.
+    RefPtr<MainLayer> screen(showLoginChoice());
+    tap(kGuestButton);
+    frames(40);
+    tap(kFirstChoice);
+    ASSERT_EQ(screen->getPendingRequests()->count(), 1u);
+    profile()->setIsGuest(false);
+    ASSERT_TRUE(framesUntil([&] { return screen->getPendingRequests()->count() == 0; }));
+    // The first login of the day carries a bonus, but neither it nor a prompt is shown.
+    EXPECT_EQ(screen->getChildByTag(MainLayer::kTagBonusPopup), nullptr);
+    frame();
+    EXPECT_NE(dynamic_cast<GetFriendLayer*>(currentScreen()), nullptr);
+    EXPECT_TRUE(profile()->getIsUserDataSet());
+}
+
+TEST_F(LandingJavaTest, NotNowWithAFilledProfileGoesToTheRankingWithoutALogin) {
+    RefPtr<MainLayer> screen(showLoginChoice());
+    profile()->setIsUserDataSet(true);
+    tap(kGuestButton);
+    frames(40);
+    tap(kFirstChoice);
+    EXPECT_TRUE(profile()->getIsGuest());
+    EXPECT_EQ(screen->getPendingRequests()->count(), 0u);
+    frame();
+    EXPECT_NE(dynamic_cast<GetFriendLayer*>(currentScreen()), nullptr);
+    EXPECT_TRUE(server().log("/gameLogin").empty());
+}
+
+TEST_F(LandingJavaTest, ALoginReportWithAFilledProfileShowsPlayAndSendsNothing) {
+    MainLayer* screen = showLoginChoice();
+    profile()->setIsUserDataSet(true);
+    profile()->setIsGuest(false);
+    jstring token = env_->NewStringUTF("t");
+    jstring expiry = env_->NewStringUTF("e");
+    callStaticVoid(kBridge, "loginSuccessWithInfo",
+                   "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", token, token, token,
+                   expiry);
+    env_->DeleteLocalRef(token);
+    env_->DeleteLocalRef(expiry);
+    frames(2);
+    EXPECT_TRUE(screen->getIsPlayOnlyMenuShown());
+    EXPECT_FALSE(screen->getIsLoginMenuShown());
+    EXPECT_TRUE(screen->getMenu()->isEnabled());
+    EXPECT_EQ(screen->getPendingRequests()->count(), 0u);
+    frames(60);
+    EXPECT_EQ(landing(), screen);
+    EXPECT_TRUE(server().log("/gameLogin").empty());
 }
 
 TEST_F(LandingJavaTest, AnAnswerAfterTheScreenIsGoneReachesNobody) {

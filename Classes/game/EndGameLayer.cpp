@@ -336,8 +336,16 @@ void EndGameLayer::stepCountUp(EndGameRewards::CountUp& countUp, int tag, bool w
     const bool more = countUp.advance();
     if (!more) unschedule(timer);
     if (engine::Label* label = resultLabel(tag)) {
-        label->setString((withSign ? "+" : "") + CreditDiamondBar::formatCount(countUp.shown));
+        label->setString(resultText(countUp.shown, withSign, countUp.finished()));
     }
+}
+
+std::string EndGameLayer::resultText(long value, bool withSign, bool finished) {
+    if (!withSign) return CreditDiamondBar::formatCount(value);
+    // The total carries its own sign: a negative one is below every grouping threshold and
+    // reads "-5", never "+-5"; from zero up the sign is the "+" of the count.
+    if (finished && value < 0) return std::to_string(value);
+    return "+" + CreditDiamondBar::formatCount(value);
 }
 
 void EndGameLayer::showingScoreAnimation(float) {

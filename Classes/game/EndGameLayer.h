@@ -55,6 +55,10 @@ public:
     void showingExpAnimation(float dt);
     void showingCreditAnimation(float dt);
 
+    // A result label's text: the score plain, the experience and coin gains with a "+" while
+    // they count and with the total's own sign once finished; grouped by thousands.
+    static std::string resultText(long value, bool withSign, bool finished);
+
     int getScore() const { return score_; }
     int getLevel() const { return level_; }
     long getExperience() const { return experience_; }

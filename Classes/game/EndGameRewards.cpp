@@ -56,8 +56,10 @@ int EndGameRewards::coinGain(int score) {
     const int percent = std::min(score / kPointsPerCoinPercent, kMaxCoinPercent);
     int gain = static_cast<int>((static_cast<float>(percent) + 100) / 100 * kBaseCoins);
     if (score > kMillion) {
-        const auto factor = static_cast<float>(score / 2000000.0 + 1);
-        gain = static_cast<int>(static_cast<float>(gain) * factor);
+        // The quotient is taken in double and kept in single precision before the 1 is added:
+        // rounding after the addition gives one coin more or less for some scores.
+        const auto quotient = static_cast<float>(score / 2000000.0);
+        gain = static_cast<int>(static_cast<float>(gain) * (quotient + 1));
     }
     return gain;
 }

@@ -92,6 +92,5 @@ void ShopNavigation::pushGemShopOverGame() {
     }
 }
 
-// The list for asking friends for hearts is not part of the app yet: a screen that names
-// itself stands in for it.
+// The heart shop's ask button: the list for asking friends for hearts.
 void ShopNavigation::openAskFriendHeart() { replaceThroughFade(AskFriendHeartLayer::create(true, false)); }

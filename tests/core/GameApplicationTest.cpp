@@ -8,6 +8,7 @@
 
 #include "BuildSettings.h"
 #include "LifecycleSandbox.h"
+#include "StandInServerSession.h"
 #include "analytics/AnalyticsClient.h"
 #include "core/GameApplication.h"
 #include "core/KeyPadDelegate.h"
@@ -351,6 +352,26 @@ TEST_F(GameApplicationTest, TheForegroundSendsTheResumeRequestUnlessTheLogoIsCur
         EXPECT_EQ(client->getPendingCount() - before, c.sent);
     }
     JSONManager::setBaseURLForTesting("");
+}
+
+// The request reaches the server's resume path with the profile's user id.
+TEST_F(GameApplicationTest, TheResumeRequestGoesToItsPathWithTheProfilesUserId) {
+    using Session = server_testing::StandInServerSession;
+    Session::start();
+    ASSERT_TRUE(Session::connect()) << Session::errorText();
+    UserInfo::sharedInfo()->setUserID("10001");
+    showScreen(engine::Layer::create());
+    goToTheBackground();
+    app_.enterForegroundAction();
+    EXPECT_TRUE(Session::pumpUntil([] { return Session::client()->getPendingCount() == 0; }));
+    const auto sent = Session::server().log("/resumeGame");
+    ASSERT_EQ(sent.size(), 1u);
+    std::string userId = "(none)";
+    for (const auto& field : sent[0].fields)
+        if (field.first == "userId") userId = field.second;
+    EXPECT_EQ(userId, "10001");
+    Session::disconnect();
+    Session::stop();
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ TEST_F(RankingBarTest, ExperienceShareOfTheLevelsNeed) {
         {0, 1, 0},       {99, 1, 99},    {100, 1, 100},  {150, 1, 150}, {720, 3, 80}, {899, 3, 99},
         {500, 0, 0},     // level 0 needs nothing: an empty bar, not a division by zero
         {0, 0, 0},       {-50, 2, 0},    {2147483647L, 1, 1000000},  // beyond any bar: capped, no overflow
+        // The integer part of the single-precision (experience / need) * 100: 29 of 100 shows
+        // 29 (in double it would be 28), and 53 of 100 shows 52 (0.53f * 100 is just below 53).
+        {29, 1, 29},     {53, 1, 52},    {477, 3, 52},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RankingBar::experiencePercentage(c.exp, c.level), c.percentage) << c.exp << " at level " << c.level;

@@ -26,11 +26,12 @@ void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 const MoveCase kMoveCases[] = {
     {"pairs only: no move, nothing to hint", {"11 12 21", "31 41 22", "32 42 51"}, true, {}},
     {"a group of three is a move and the hint", {"11 12 21", "31 13 22", "32 42 51"}, false, {0, 1, 11}},
-    {"a special without any group is a move, hinted alone", {"11 12 21", "31 B 22", "32 42 X"}, false, {11}},
+    // Off the diagonal, so a hint with row and column exchanged would name another cell.
+    {"a special without any group is a move, hinted alone", {"11 12 21", "31 41 B", "X 42 51"}, false, {12}},
     {"the first group in row-major order is hinted, not the biggest",
      {"21 22 11", "23 31 12", "41 42 13"}, false, {0, 1, 10}},
     {"items of one kind next to each other group like a colour", {"M M 21", "31 M 22", "32 42 51"}, false, {0, 1, 11}},
-    {"a group is hinted before a special that comes first", {"B 12 21", "31 22 23", "32 42 51"}, false, {2, 12, 11}},
+    {"a group is hinted before a special that comes first", {"11 B 21", "31 22 23", "32 42 51"}, false, {2, 12, 11}},
 };
 
 class MoveCases : public ::testing::TestWithParam<MoveCase> {};

@@ -256,6 +256,34 @@ TEST_F(ContinueLayerTest, FourGemsOfferTheGemShopAndNotNowLetsTheClockRunOn) {
     EXPECT_TRUE(requestsTo("/buyCgdItem").empty());
 }
 
+// CONTINUE stays touchable under the box: a second press pauses the clock again and raises
+// another box; nothing is sent, and the clock runs on once the last box is gone.
+TEST_F(ContinueLayerTest, ContinuePressedAgainWhileTheNoGemBoxIsUpRaisesAnotherBox) {
+    givePlayer(4);
+    showOffer();
+    tapNode(continueButton());
+    ASSERT_EQ(boxes().size(), 1u);
+    const float stopped = clock();
+    run(0.5f);
+    tapNode(continueButton());
+    ASSERT_EQ(boxes().size(), 2u);
+    for (BaseAlertLayer* box : boxes()) EXPECT_NE(dynamic_cast<HorizontalButtonsAlert*>(box), nullptr);
+    EXPECT_FALSE(offer->getCloseMenu()->isTouchEnabled());
+    run(1);
+    EXPECT_FLOAT_EQ(clock(), stopped);
+
+    pressChoice(boxes()[1], ContinueLayer::kNotNowButtonTag);
+    ASSERT_EQ(boxes().size(), 1u);
+    closeBox(boxes()[0]);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(offer->getCloseMenu()->isTouchEnabled());
+    run(1);
+    EXPECT_LT(clock(), stopped);
+    EXPECT_TRUE(offerShowing());
+    EXPECT_TRUE(requestsTo("/buyCgdItem").empty());
+    EXPECT_EQ(UserInfo::sharedInfo()->getDiamond(), 4);
+}
+
 TEST_F(ContinueLayerTest, TheGemShopIsPushedOverTheGameAndPopsBackToTheOfferStillCounting) {
     givePlayer(4);
     showOffer();

@@ -8,6 +8,10 @@
 #include "core/BaseAlertLayer.h"
 #include "core/Localization.h"
 #include "core/UserInfo.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/text/Label.h"
@@ -60,6 +64,36 @@ protected:
 
     EndGameLayer* screen = nullptr;
 };
+
+TEST(EndGameResultTextTest, TheGainsCountWithAPlusAndEndOnTheTotalWithItsOwnSign) {
+    struct Case {
+        long value;
+        bool withSign;
+        bool finished;
+        const char* text;
+    };
+    const Case cases[] = {
+        // The score: plain, grouped by thousands.
+        {0, false, true, "0"},
+        {999, false, true, "999"},
+        {5000, false, false, "5,000"},
+        {1234567, false, true, "1,234,567"},
+        // The gains while counting.
+        {0, true, false, "+0"},
+        {1500, true, false, "+1,500"},
+        // The gains' totals.
+        {0, true, true, "+0"},
+        {300, true, true, "+300"},
+        {1000, true, true, "+1,000"},
+        {2000005, true, true, "+2,000,005"},
+        {-5, true, true, "-5"},
+        {-5000, true, true, "-5000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EndGameLayer::resultText(c.value, c.withSign, c.finished), c.text)
+            << c.value << " " << c.withSign << " " << c.finished;
+    }
+}
 
 TEST_F(EndGameLayerTest, ALevelGainedIsUploadedAppliedCountedUpAndCongratulated) {
     showEnd(5000);
@@ -196,6 +230,70 @@ TEST_F(EndGameLayerTest, AResentUploadThatGoesThroughIsApplied) {
     ASSERT_TRUE(pumpUntilAnswered());
     EXPECT_EQ(UserInfo::sharedInfo()->getLevel(), 4);
     EXPECT_EQ(UserInfo::sharedInfo()->getDiamond(), 22);
+}
+
+// The friends' ranking cached before the game: the player's record among three friends,
+// one of them below zero; the world ranking cached too.
+TEST_F(EndGameLayerTest, OnlyAnAcceptedUploadMovesTheNewWeeklyBestIntoTheCachedRankings) {
+    struct Case {
+        const char* name;
+        bool refused;
+        std::vector<std::string> order;
+        long long playersScore;
+        int playersLevel;
+        int weeklyBest;
+        bool worldKept;
+    };
+    const std::string me = UserInfo::sharedInfo()->getUserID();
+    const Case cases[] = {
+        {"accepted", false, {"20001", me, "20002", "20003"}, 5000, 4, 5000, false},
+        {"refused", true, {"20001", "20002", me, "20003"}, 100, 1, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server().control(R"({"op":"clear_log"})").HasMember("ok"));
+        if (c.refused) {
+            ASSERT_TRUE(server().fault("/uploadScore", "code", R"("code":3,"message":"Bad totals")"));
+        }
+        UserInfo* profile = UserInfo::sharedInfo();
+        profile->setLevel(3);
+        profile->setExp(850);
+        profile->setWeeklyHighestScore(100);
+        profile->initMessageBoxArray();
+        profile->initWorldRankListArray();
+        engine::Array* list = profile->initFriendListArray();
+        for (const auto& [id, score] : std::vector<std::pair<std::string, int>>{
+                 {"20001", 9000}, {"20002", 4000}, {me, 100}, {"20003", -50}}) {
+            engine::Dictionary* record = engine::Dictionary::create();
+            record->setObject(engine::String::create(id), "id");
+            record->setObject(engine::Integer::create(score), "score");
+            record->setObject(engine::Integer::create(score), "highscore");
+            record->setObject(engine::Integer::create(1), "level");
+            list->addObject(record);
+        }
+        showEnd(5000);
+        ASSERT_TRUE(pumpUntilAnswered());
+        step();
+
+        std::vector<std::string> order;
+        engine::Dictionary* players = nullptr;
+        for (engine::Ref* object : *profile->getFriendListArray()) {
+            auto* record = dynamic_cast<engine::Dictionary*>(object);
+            order.push_back(record->valueForKey("id"));
+            if (order.back() == me) players = record;
+        }
+        EXPECT_EQ(order, c.order);
+        ASSERT_NE(players, nullptr);
+        EXPECT_EQ(players->objectForKeyAs<engine::Integer>("score")->getValue(), c.playersScore);
+        EXPECT_EQ(players->objectForKeyAs<engine::Integer>("highscore")->getValue(), c.playersScore);
+        EXPECT_EQ(players->objectForKeyAs<engine::Integer>("level")->getValue(), c.playersLevel);
+        EXPECT_EQ(profile->getWeeklyHighestScore(), c.weeklyBest);
+        EXPECT_EQ(profile->getWorldRankListArray() != nullptr, c.worldKept);
+        EXPECT_TRUE(requestsTo("/getFbFriendList").empty()) << "the cached list was used, not asked for";
+        director()->replaceScene(engine::Scene::create());
+        step();
+        screen = nullptr;
+    }
 }
 
 TEST_F(EndGameLayerTest, NextLeadsBackToTheFriendsRanking) {

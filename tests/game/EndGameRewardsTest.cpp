@@ -39,6 +39,9 @@ TEST(EndGameRewardsTest, CoinsFollowTheScoreWithAMultiplierAboveAMillion) {
     const Case cases[] = {
         {0, 50},       {39999, 50},    {40000, 50},     {80000, 51},      {1000000, 62},
         {1000001, 93}, {1200000, 104}, {2000000, 150}, {2500000, 168}, {2147483647, 80605},
+        // Where the quotient's rounding to single precision before the 1 is added decides the
+        // coin: rounding after the addition gives one more or one less here.
+        {1047619, 95}, {1111111, 98},   {2320000, 161}, {2720000, 177}, {6560000, 320},
     };
     for (const Case& c : cases) EXPECT_EQ(EndGameRewards::coinGain(c.score), c.gain) << c.score;
 }

@@ -6,6 +6,7 @@
 #include "core/GameApplication.h"
 #include "engine/pictures/Sprite.h"
 #include "game/PieceType.h"
+#include "game/Pomble.h"
 #include "game/TutorialLayer.h"
 #include "game/TutorialScript.h"
 
@@ -48,6 +49,18 @@ protected:
         tapCell(row, column);
         run(1.5f);
     }
+    // Taps a special and returns how many pieces its blast took off the board: in the frame
+    // of the tap they still stand, under the tag of cleared pieces, until they have gone.
+    int tapSpecialAndCountCleared(int row, int column) {
+        tapCell(row, column);
+        int cleared = 0;
+        for (engine::Node* child : game->getBoard()->getChildren()) {
+            if (dynamic_cast<Pomble*>(child) && child->getTag() == kClearedTag) ++cleared;
+        }
+        run(1.5f);
+        return cleared;
+    }
+    static constexpr int kClearedTag = 7 * 7;
 
     // The clear rectangle of the shade as "x,y wxh", or "none".
     std::string hole() const {
@@ -176,7 +189,7 @@ TEST_F(TutorialTest, TheGuidedFirstGameRunsThroughAllSeventeenStagesIntoAnOrdina
     EXPECT_TRUE(touchesOn());
     EXPECT_FALSE(keysOpen());
     ASSERT_NE(finger(), nullptr);
-    tapAndSettle(2, 6);
+    EXPECT_EQ(tapSpecialAndCountCleared(2, 6), 6) << "rows 1 to 3, columns 5 and 6";
     ASSERT_EQ(stage(), 9);
     expectClosed();
 
@@ -189,7 +202,7 @@ TEST_F(TutorialTest, TheGuidedFirstGameRunsThroughAllSeventeenStagesIntoAnOrdina
     EXPECT_FALSE(keysOpen());
     EXPECT_TRUE(touchesOn());
     EXPECT_EQ(hole(), holeAt(33, -44.2 + 3 + 88.4, -44.2 + 2, 83, 87));
-    tapAndSettle(3, 4);
+    EXPECT_EQ(tapSpecialAndCountCleared(3, 4), 13) << "row 3 and column 4";
     EXPECT_EQ(game->getTutorialScript().subStep(), 2);
     EXPECT_TRUE(keysOpen());
     EXPECT_FALSE(touchesOn());
@@ -200,7 +213,7 @@ TEST_F(TutorialTest, TheGuidedFirstGameRunsThroughAllSeventeenStagesIntoAnOrdina
     EXPECT_EQ(game->getCombo(), 0) << "the run after a correction sets the combo back to 0";
     typeWord({3, 2, 1});
     EXPECT_EQ(typeAt(3, 5), PieceType::kThreeRows);
-    tapAndSettle(3, 5);
+    EXPECT_EQ(tapSpecialAndCountCleared(3, 5), 21) << "rows 2 to 4";
     ASSERT_EQ(stage(), 10);
     expectClosed();
 

@@ -313,6 +313,14 @@ TEST_F(AnswerReaderTest, PricesAreTextInPacksAndTwoDecimalNumbersInItems) {
          false},
         {"item price too large for its text", RequestKind::GetCGDList,
          ok(R"(,"cgdItemList":[)" + consumableJson("1e40") + "]"), false},
+        // The edge of the text: 31 characters are read, 32 are not, the sign counting too.
+        {"item price of the longest text", RequestKind::GetCGDList,
+         ok(R"(,"cgdItemList":[)" + consumableJson("1e28") + "]"), true,
+         "[" + consumableText("9999999999999999583119736832.00") + "]"},
+        {"item price one character too long", RequestKind::GetCGDList,
+         ok(R"(,"cgdItemList":[)" + consumableJson("1e29") + "]"), false},
+        {"negative item price one character too long", RequestKind::GetCGDList,
+         ok(R"(,"cgdItemList":[)" + consumableJson("-1e28") + "]"), false},
         {"pack price as a number", RequestKind::GetPurchaseItemList,
          ok(R"(,"purchaseItemList":[{"purchaseId":"1","gold":0,"gem":10,"inAppPurchaseId":"x","price":0.99,"fileName":"","nameEn":"","nameTc":"","purchaseStatus":1}])"),
          false},
@@ -329,6 +337,14 @@ TEST_F(AnswerReaderTest, FriendListSortsBySystemValuesAndMessages) {
          true,
          "[" + friendText("d", 30) + "," + friendText("b", 30) + "," + friendText("c", 20) + "," +
              friendText("a", 10) + "]",
+         "null", "{}", "[]"},
+        {"highest first over the whole 32-bit range, negative scores last", kind,
+         ok(R"(,"fbFriendList":[)" + friendJson("a", 5) + "," + friendJson("b", -3) + "," +
+            friendJson("c", 2147483647) + "," + friendJson("d", -2147483647 - 1) + "," + friendJson("e", 0) + "," +
+            friendJson("f", -3) + "]"),
+         true,
+         "[" + friendText("c", 2147483647) + "," + friendText("a", 5) + "," + friendText("e", 0) + "," +
+             friendText("f", -3) + "," + friendText("b", -3) + "," + friendText("d", -2147483647 - 1) + "]",
          "null", "{}", "[]"},
         {"one friend and no system", kind, ok(R"(,"fbFriendList":[)" + friendJson("a", 1) + "]"), true,
          "[" + friendText("a", 1) + "]", "null", "{}", "[]"},

@@ -7,6 +7,7 @@
 #include "core/BaseAlertLayer.h"
 #include "core/DimEffectMenuItemSprite.h"
 #include "core/GameApplication.h"
+#include "core/PlatformCallbacks.h"
 #include "core/SoundMenuItemSprite.h"
 #include "engine/base/Integer.h"
 #include "engine/input/ScrollView.h"
@@ -194,6 +195,30 @@ TEST_F(WorldRankListLayerTest, ReturningDuringALoginClearsTheListWithoutAskingFo
     screen->facebookDidLoginFailCallback();
     EXPECT_FALSE(screen->getIsLoginInProgress());
     EXPECT_TRUE(screen->getContentBox()->getChildren().empty());
+}
+
+// The Java side's login reports reach the world ranking through the platform callbacks,
+// on the frame after the report, not within it.
+TEST_F(WorldRankListLayerTest, TheLoginReportsReachItThroughThePlatformOnTheNextFrame) {
+    ASSERT_TRUE(logInWithFriends(1));
+    WorldRankListLayer* screen = showWorld();
+    screen->onAddFriendClick(nullptr);
+    ASSERT_TRUE(screen->getIsLoginInProgress());
+    PlatformCallbacks::facebookDidLoginFailed();
+    EXPECT_TRUE(screen->getIsLoginInProgress()) << "not within the report";
+    step(1);
+    EXPECT_FALSE(screen->getIsLoginInProgress());
+
+    screen->onAddFriendClick(nullptr);
+    const std::size_t logins = requestsTo("/gameLogin");
+    PlatformCallbacks::loginSuccessWithInfo("token-3", "Chloe", "fb-3", "2030-01-01");
+    EXPECT_TRUE(screen->getIsLoginInProgress()) << "not within the report";
+    step(1);
+    EXPECT_FALSE(screen->getIsLoginInProgress());
+    ASSERT_TRUE(waitForAnswers());
+    const auto sent = server().log("/gameLogin");
+    ASSERT_EQ(sent.size(), logins + 1);
+    EXPECT_NE(sent.back().body.find("accessToken=token-3"), std::string::npos);
 }
 
 TEST_F(WorldRankListLayerTest, AWeekThatIsOverAsksEveryMinute) {

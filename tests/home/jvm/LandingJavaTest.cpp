@@ -31,6 +31,7 @@
 #include "server/JSONManager.h"
 #include "social/GetFriendLayer.h"
 #include "engine/base/RefPtr.h"
+#include "support/StandInScreen.h"
 #include "support/TouchDriver.h"
 
 using namespace engine;
@@ -215,6 +216,11 @@ TEST_F(LandingJavaTest, AnUpdateBoxFollowsTheBonusWhenTheServerKnowsANewerVersio
     auto* box = dynamic_cast<HorizontalButtonsAlert*>(screen->getChildByTag(MainLayer::kTagUpdateBox));
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(screen->getMenu()->isEnabled());
+    // A second call while the box is the newest child stacks no other.
+    screen->popAppUpdateAlert();
+    int choiceBoxes = 0;
+    for (Node* child : screen->getChildren()) choiceBoxes += dynamic_cast<HorizontalButtonsAlert*>(child) ? 1 : 0;
+    EXPECT_EQ(choiceBoxes, 1);
     frames(90);
     tap(kSecondChoice);  // UPDATE
     EXPECT_TRUE(javaCalled("AndroidBridge.openURLWithAddressStr"));
@@ -329,6 +335,56 @@ TEST_F(LandingJavaTest, AStoredSessionLogsInThroughTheSocialNetworkAndEndsOnPlay
     EXPECT_NE(dynamic_cast<GetFriendLayer*>(currentScreen()), nullptr);
 }
 
+TEST_F(LandingJavaTest, AGuestWhoseFlagIsClearedDuringTheLoginGoesStraightToTheRanking) {
+    // Kept, to be looked at after the ranking has replaced it.
+    RefPtr<MainLayer> screen(showLoginChoice());
+    tap(kGuestButton);
+    frames(40);
+    tap(kFirstChoice);
+    ASSERT_EQ(screen->getPendingRequests()->count(), 1u);
+    profile()->setIsGuest(false);
+    ASSERT_TRUE(framesUntil([&] { return screen->getPendingRequests()->count() == 0; }));
+    // The first login of the day carries a bonus, but neither it nor a prompt is shown.
+    EXPECT_EQ(screen->getChildByTag(MainLayer::kTagBonusPopup), nullptr);
+    frame();
+    EXPECT_NE(dynamic_cast<GetFriendLayer*>(currentScreen()), nullptr);
+    EXPECT_TRUE(profile()->getIsUserDataSet());
+}
+
+TEST_F(LandingJavaTest, NotNowWithAFilledProfileGoesToTheRankingWithoutALogin) {
+    RefPtr<MainLayer> screen(showLoginChoice());
+    profile()->setIsUserDataSet(true);
+    tap(kGuestButton);
+    frames(40);
+    tap(kFirstChoice);
+    EXPECT_TRUE(profile()->getIsGuest());
+    EXPECT_EQ(screen->getPendingRequests()->count(), 0u);
+    frame();
+    EXPECT_NE(dynamic_cast<GetFriendLayer*>(currentScreen()), nullptr);
+    EXPECT_TRUE(server().log("/gameLogin").empty());
+}
+
+TEST_F(LandingJavaTest, ALoginReportWithAFilledProfileShowsPlayAndSendsNothing) {
+    MainLayer* screen = showLoginChoice();
+    profile()->setIsUserDataSet(true);
+    profile()->setIsGuest(false);
+    jstring token = env_->NewStringUTF("t");
+    jstring expiry = env_->NewStringUTF("e");
+    callStaticVoid(kBridge, "loginSuccessWithInfo",
+                   "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", token, token, token,
+                   expiry);
+    env_->DeleteLocalRef(token);
+    env_->DeleteLocalRef(expiry);
+    frames(2);
+    EXPECT_TRUE(screen->getIsPlayOnlyMenuShown());
+    EXPECT_FALSE(screen->getIsLoginMenuShown());
+    EXPECT_TRUE(screen->getMenu()->isEnabled());
+    EXPECT_EQ(screen->getPendingRequests()->count(), 0u);
+    frames(60);
+    EXPECT_EQ(landing(), screen);
+    EXPECT_TRUE(server().log("/gameLogin").empty());
+}
+
 TEST_F(LandingJavaTest, AnAnswerAfterTheScreenIsGoneReachesNobody) {
     MainLayer* screen = showLoginChoice();
     tap(kGuestButton);
@@ -346,11 +402,13 @@ TEST_F(LandingJavaTest, APlatformReportReachesTheCurrentScreenOnTheNextFrameAndO
     frame();
     EXPECT_TRUE(screen->getIsLoginMenuShown());
 
-    // The report still fills the session record on a screen that does not handle it.
+    // On a screen that handles none of the reports nothing is run, not even on a later
+    // frame; the session record and the price list are kept all the same.
     Scene* other = Scene::create();
-    other->addChild(GetFriendLayer::create(true, true));
+    other->addChild(StandInScreen::create("Elsewhere", 0));
     director()->replaceScene(other);
     frame();
+    ASSERT_NE(dynamic_cast<StandInScreen*>(currentScreen()), nullptr);
     jstring token = env_->NewStringUTF("t");
     jstring name = env_->NewStringUTF("n");
     jstring id = env_->NewStringUTF("i");
@@ -359,20 +417,19 @@ TEST_F(LandingJavaTest, APlatformReportReachesTheCurrentScreenOnTheNextFrameAndO
                    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", token, name, id,
                    expiry);
     for (jstring text : {token, name, id, expiry}) env_->DeleteLocalRef(text);
-    frame();
+    EXPECT_EQ(currentScreen()->numberOfRunningActions(), 0u);
     EXPECT_EQ(profile()->getFacebookUserInfo()->valueForKey("token"), "t");
     EXPECT_EQ(profile()->getFacebookUserInfo()->valueForKey("expirydate"), "e");
-    EXPECT_EQ(currentScreen()->numberOfRunningActions(), 0u);
 
-    // Store and wall-post results reach no screen yet; the price list is kept all the same.
     jobjectArray prices = env_->NewObjectArray(2, env_->FindClass("java/lang/String"), nullptr);
     env_->SetObjectArrayElement(prices, 0, env_->NewStringUTF("¥100"));
     env_->SetObjectArrayElement(prices, 1, env_->NewStringUTF("¥300"));
     callStaticVoid(kBridge, "getPurchaseListSuccessWithInfo", "([Ljava/lang/String;)V", prices);
     for (const char* report : {"inAppPurchaseDidSuccess", "inAppPurchaseDidFail", "androidInAppBillingFailedSetup",
                                "postToFacebookWallDidSuccess", "postToFacebookWallDidFail",
-                               "postToFacebookWallDidCancel", "facebookDidLogoutSuccess"})
+                               "postToFacebookWallDidCancel", "facebookDidLogoutSuccess", "facebookDidLoginFailed"})
         callStaticVoid(kBridge, report, "()V");
+    EXPECT_EQ(currentScreen()->numberOfRunningActions(), 0u);
     frame();
     ASSERT_EQ(profile()->getAndroidPriceListArray()->count(), 2u);
     EXPECT_EQ(profile()->getAndroidPriceListArray()->objectAtIndexAs<String>(1)->getString(), "¥300");

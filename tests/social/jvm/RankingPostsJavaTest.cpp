@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FriendRecords.h"
-#include "JavaVmFixture.h"
+#include "PostsJavaTest.h"
 #include "core/StatusFrameRules.h"
 #include "core/UiKitFixture.h"
 #include "core/UserInfo.h"
@@ -28,32 +28,13 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kDevice = "org/gameengine/standin/Device";
-constexpr const char* kBaseURL = "https://127.0.0.1:9";
-
-// The friends' ranking built from lists cached here, with the social network's session as
-// the test sets it: the posts it hands to the Java side.
-class RankingPostsJavaTest : public testing_support::JavaVmTest {
+// The friends' ranking built from lists cached here: the posts it hands to the Java side.
+class RankingPostsJavaTest : public testing_support::PostsJavaTest {
 protected:
     void SetUp() override {
-        JavaVmTest::SetUp();
-        testing_support::resetEngineAtDesignSize();
-        environment_.setUp();
-        // Nothing listens there: the gift requests go nowhere, and the links show the address.
-        JSONManager::setBaseURLForTesting(kBaseURL);
+        PostsJavaTest::SetUp();
         UserInfo::sharedInfo()->setUserID("10001");
         UserInfo::sharedInfo()->initMessageBoxArray();
-    }
-    void TearDown() override {
-        Director::getInstance()->reset();
-        HttpClient::getInstance()->reset();
-        JSONManager::setBaseURLForTesting("");
-        environment_.tearDown();
-        JavaVmTest::TearDown();
-    }
-
-    void setLoggedIn(bool loggedIn) {
-        callStaticVoid(kDevice, "setLoggedIn", "(Z)V", static_cast<jboolean>(loggedIn ? JNI_TRUE : JNI_FALSE));
     }
 
     static Dictionary* record(const char* id, const char* name, int score, int given) {
@@ -68,33 +49,11 @@ protected:
         friends.insert(friends.begin() + place, record("10001", "Me", 450, 1));
         for (Dictionary* entry : friends) list->addObject(entry);
         GetFriendLayer* screen = GetFriendLayer::create(false, false);
-        Scene* scene = Scene::create();
-        scene->addChild(screen);
-        Director* director = Director::getInstance();
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-        } else {
-            director->runWithScene(scene);
-        }
-        director->mainLoop(0);
+        showAlone(screen);
         return screen;
     }
 
-    std::vector<std::string> posts() {
-        std::vector<std::string> shared;
-        for (const std::string& call : calls())
-            if (call.rfind("AndroidBridge.shareFacebookWithDict(", 0) == 0) shared.push_back(call);
-        return shared;
-    }
-
-    static std::string post(const char* action, const std::string& link, const char* path) {
-        return std::string("AndroidBridge.shareFacebookWithDict(\"") + action + "\", \"" + link + "\", \"" + path +
-               "\")";
-    }
-
     static std::string rankingLink() { return std::string(kBaseURL) + "/fbSharingOne?device=android&lang=en"; }
-
-    uikit_testing::UiKitEnvironment environment_;
 };
 
 TEST_F(RankingPostsJavaTest, FirstPlaceIsPostedEachTimeThePlayerComesBackToIt) {

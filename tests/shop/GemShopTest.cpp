@@ -425,7 +425,7 @@ class PurchaseRecordLifecycleTest : public GemShopTest {
 protected:
     // A completed purchase of the 55-gem pack whose record's answer was lost.
     void leaveARecordUnanswered() {
-        ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"2", 55, 0}));
+        ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"10001", "2", 55, 0}));
         ASSERT_TRUE(server().fault("/buyPurchaseItem", "drop"));
         PlatformCallbacks::inAppPurchaseDidSuccess();
         ASSERT_TRUE(waitForAnswers());
@@ -453,7 +453,7 @@ TEST_F(PurchaseRecordLifecycleTest, EachWayAgainAfterEachFaultAndARestart) {
             setServerPlayer(kGems, kCoins, 3);
             profile()->setDiamond(kGems);
             profile()->setCredit(kCoins);
-            ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"2", 55, 0}));
+            ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"10001", "2", 55, 0}));
             ASSERT_TRUE(server().fault("/buyPurchaseItem", fault.kind, fault.fields));
             PlatformCallbacks::inAppPurchaseDidSuccess();
             ASSERT_TRUE(waitForAnswers());

@@ -1,5 +1,6 @@
 #include "shop/PurchaseLedger.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/UserInfo.h"
@@ -44,6 +45,7 @@ void PurchaseLedger::resetForTesting() {
     ledger->inFlight_.reset();
     ledger->delegate_ = nullptr;
     ledger->sentFromThisProfile_.clear();
+    ledger->lastSentPlayer_.clear();
     ledger->beforeInFlight_ = SendState();
 }
 
@@ -87,7 +89,7 @@ bool PurchaseLedger::storeDidCompletePurchase() {
     store()->removeKey(kStartedPackKey);
     saveRecords(records);
     // One at a time: a record still out sends this one after its answer.
-    if (!isRecording()) sendFirst(records);
+    if (!isRecording()) sendNext(records);
     return true;
 }
 
@@ -109,7 +111,7 @@ bool PurchaseLedger::saveRecords(const std::vector<PurchaseRecord>& records) {
 void PurchaseLedger::sendPendingRecord() {
     if (isRecording()) return;
     std::vector<PurchaseRecord> records = pendingRecords();
-    if (!records.empty()) sendFirst(records);
+    if (!records.empty()) sendNext(records);
 }
 
 void PurchaseLedger::takeTotals(PurchaseRecord& record) const {
@@ -119,15 +121,27 @@ void PurchaseLedger::takeTotals(PurchaseRecord& record) const {
     record.goldTotal = totalOf(profile->getCredit(), record.pack.gold, mayBeHeld, record.goldTotal);
 }
 
-void PurchaseLedger::sendFirst(std::vector<PurchaseRecord>& records) {
-    PurchaseRecord& record = records.front();
+std::vector<PurchaseRecord>::iterator PurchaseLedger::nextToSend(std::vector<PurchaseRecord>& records) const {
     const std::string player = profilePlayer();
-    // A record kept by an earlier version may name no player: it was the one logged in.
-    if (record.userId.empty()) record.userId = player;
-    if (player.empty() || record.userId != player) {
-        engine::log("PurchaseLedger: purchase %ld waits for its player to log in", record.serial);
+    if (player.empty()) return records.end();
+    for (auto record = records.begin(); record != records.end(); ++record) {
+        // A record kept by an earlier version may name no player: it was the one logged in.
+        if (record->userId.empty()) record->userId = record->pack.userId = player;
+        if (record->userId == player) return record;
+    }
+    return records.end();
+}
+
+void PurchaseLedger::sendNext(std::vector<PurchaseRecord>& records) {
+    auto next = nextToSend(records);
+    if (next == records.end()) {
+        engine::log("PurchaseLedger: %zu purchase record(s) wait for their player to log in", records.size());
         return;
     }
+    // Another player since the last send: the profile was filled by the server since.
+    if (next->userId != lastSentPlayer_) sentFromThisProfile_.clear();
+    lastSentPlayer_ = next->userId;
+    PurchaseRecord& record = *next;
     beforeInFlight_ = SendState{record.sent, record.gemTotal, record.goldTotal,
                                 sentFromThisProfile_.count(record.serial) > 0};
     takeTotals(record);
@@ -149,11 +163,10 @@ bool PurchaseLedger::answersInFlight(JSONManager* request) const {
     return request && inFlight_.get() == request;
 }
 
-void PurchaseLedger::settleFirst(bool accepted, const char* status, const char* message) {
-    std::vector<PurchaseRecord> records = pendingRecords();
-    if (records.empty()) return;
-    const PurchaseRecord record = records.front();
-    records.erase(records.begin());
+void PurchaseLedger::settle(std::vector<PurchaseRecord>& records, std::vector<PurchaseRecord>::iterator answered,
+                            bool accepted, const char* status, const char* message) {
+    const PurchaseRecord record = *answered;
+    records.erase(answered);
     saveRecords(records);
     if (accepted && profilePlayer() == record.userId) {
         // The totals the server now holds, in the currencies this record adds to only.
@@ -165,37 +178,45 @@ void PurchaseLedger::settleFirst(bool accepted, const char* status, const char* 
         engine::log("PurchaseLedger: the server refused purchase %ld (status %s)", record.serial, status);
     }
     if (delegate_) delegate_->purchaseLedgerDidRecordPurchase(accepted, status, message);
-    if (!records.empty() && !isRecording()) sendFirst(records);
+    if (!isRecording()) sendNext(records);
+}
+
+std::vector<PurchaseRecord>::iterator PurchaseLedger::recordOf(JSONManager* request,
+                                                               std::vector<PurchaseRecord>& records) {
+    records = pendingRecords();
+    return std::find_if(records.begin(), records.end(),
+                        [request](const PurchaseRecord& record) { return record.serial == request->getTag(); });
 }
 
 void PurchaseLedger::jsonManagerDidParseBuyPurchaseItemWithDict(engine::Dictionary* answer, JSONManager* request) {
     if (!answersInFlight(request)) return;
     engine::RefPtr<JSONManager> keep(request);
     inFlight_.reset();
-    std::vector<PurchaseRecord> records = pendingRecords();
-    if (records.empty() || records.front().serial != request->getTag()) return;
+    std::vector<PurchaseRecord> records;
+    auto answered = recordOf(request, records);
+    if (answered == records.end()) return;
     const std::string status = AnswerFields::textValue(answer, "status");
     const std::string message = AnswerFields::textValue(answer, "message");
-    settleFirst(status == "1", status.c_str(), message.c_str());
+    settle(records, answered, status == "1", status.c_str(), message.c_str());
 }
 
 void PurchaseLedger::jsonManagerDidFail(JSONManager* request, const char* code) {
     if (!answersInFlight(request)) return;
     engine::RefPtr<JSONManager> keep(request);
     inFlight_.reset();
-    std::vector<PurchaseRecord> records = pendingRecords();
-    if (records.empty() || records.front().serial != request->getTag()) return;
+    std::vector<PurchaseRecord> records;
+    auto failed = recordOf(request, records);
+    if (failed == records.end()) return;
     if (request->wasDroppedUnsent()) {
         // The queue was trimmed before this went out: the server never saw it, so the
         // record is as it was before, and goes again at once.
-        PurchaseRecord& record = records.front();
         const SendState& before = beforeInFlight_;
-        record.sent = before.sent;
-        record.gemTotal = before.gemTotal;
-        record.goldTotal = before.goldTotal;
-        if (!before.fromThisProfile) sentFromThisProfile_.erase(record.serial);
+        failed->sent = before.sent;
+        failed->gemTotal = before.gemTotal;
+        failed->goldTotal = before.goldTotal;
+        if (!before.fromThisProfile) sentFromThisProfile_.erase(failed->serial);
         saveRecords(records);
-        sendFirst(records);
+        sendNext(records);
         if (isRecording()) return;
     }
     if (delegate_) delegate_->purchaseLedgerDidFailToRecord(code ? code : "");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -15,7 +16,7 @@ class PurchaseLedgerDelegate;
 // completed purchase becomes a record of that player, sent at once and, until the server
 // accepts or refuses it, again on the next launch, the next return to the foreground and
 // the next shop entry, and only while the profile is that player's. Records go to the
-// server one at a time, in the order they were made.
+// server one at a time, each player's in the order they were made.
 //
 // Every send takes its totals at that moment: the profile's currency plus the pack's, the
 // other currency as the profile holds it, so nothing earned or spent meanwhile is set back.
@@ -59,11 +60,16 @@ public:
 private:
     PurchaseLedger() = default;
     bool saveRecords(const std::vector<PurchaseRecord>& records);
-    void sendFirst(std::vector<PurchaseRecord>& records);
+    // The oldest record of the player in the profile; records of other players wait.
+    std::vector<PurchaseRecord>::iterator nextToSend(std::vector<PurchaseRecord>& records) const;
+    void sendNext(std::vector<PurchaseRecord>& records);
     // The totals the record's send carries now (see the .cpp).
     void takeTotals(PurchaseRecord& record) const;
     bool answersInFlight(JSONManager* request) const;
-    void settleFirst(bool accepted, const char* status, const char* message);
+    // The kept record the request was sent for, or records.end() when it is settled.
+    std::vector<PurchaseRecord>::iterator recordOf(JSONManager* request, std::vector<PurchaseRecord>& records);
+    void settle(std::vector<PurchaseRecord>& records, std::vector<PurchaseRecord>::iterator answered, bool accepted,
+                const char* status, const char* message);
 
     // What the attempt in flight replaced, given back when the attempt never left the device.
     struct SendState {
@@ -78,5 +84,6 @@ private:
     // Records sent in this process while the profile held their player: their last totals
     // were taken from this profile, not from one filled by the server since.
     std::set<long> sentFromThisProfile_;
+    std::string lastSentPlayer_;
     SendState beforeInFlight_;
 };

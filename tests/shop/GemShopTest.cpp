@@ -262,6 +262,33 @@ TEST_F(GemShopTest, APurchaseCompletedBeforeAnyLoginWaitsForThePlayer) {
     EXPECT_FALSE(ledger()->hasPendingRecord());
 }
 
+// With no player known nothing is sold, and a record that waits for its player leaves the
+// shop nothing to wait for: either way the shop stays usable.
+TEST_F(GemShopTest, NoPlayerToRecordForLeavesTheShopOn) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    profile()->setUserID("");
+    shop->onBuyClick(buyButton(shop, 0));
+    EXPECT_FALSE(ledger()->hasStartedPurchase());
+    EXPECT_TRUE(buttonsOn(shop));
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+
+    profile()->setUserID("10001");
+    shop->onBuyClick(buyButton(shop, 0));
+    profile()->setUserID("");
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_TRUE(ledger()->hasPendingRecord());
+    EXPECT_TRUE(recordsReceived().empty());
+    EXPECT_TRUE(buttonsOn(shop));
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+    EXPECT_EQ(box(shop), "");
+
+    profile()->setUserID("10001");
+    openGemShop();
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{"1 30 1000"});
+    EXPECT_FALSE(ledger()->hasPendingRecord());
+}
+
 TEST_F(GemShopTest, TwoPurchasesAreRecordedInTurnAndDuplicateAnswersCountOnce) {
     BuyDiamondLayer* shop = openPricedGemShop();
     ASSERT_TRUE(server().fault("/buyPurchaseItem", "status"));

@@ -14,8 +14,9 @@ class PurchaseLedgerDelegate;
 // screen is current: the store's reports carry no product id, so the pack being bought, and
 // the player buying it, are remembered in the settings store when the purchase starts. A
 // completed purchase becomes a record of that player, sent at once and, until the server
-// accepts or refuses it, again on the next launch, the next return to the foreground and
-// the next shop entry, and only while the profile is that player's. Records go to the
+// accepts or refuses it, again on the next return to the foreground and the next shop
+// entry, only while the profile is that player's (after a restart, once the login answer
+// has filled it); a send the HTTP client dropped unsent goes again at once. Records go to the
 // server one at a time, each player's in the order they were made.
 //
 // Every send takes its totals at that moment: the profile's currency plus the pack's, the

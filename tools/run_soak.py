@@ -3,9 +3,10 @@
 
 Each run is one road_soak process (its own stand-in server on a free port, its own
 working folder): the player's road played while the server answers a seeded share of
-the requests with faults. Prints the runs, the faults injected per kind, the failures
-(with each failed seed's reason) and the wall time; the exit status is 1 when any run
-failed.
+the requests with faults. Prints the runs, the faults injected per kind, the store
+purchases reported and credited, the runs with currency lost or credited twice, the
+failures (with each failed seed's reason) and the wall time; the exit status is 1 when
+any run failed.
 
     python3 tools/run_soak.py [--binary build/debug-asan/tests/road/road_soak]
                               [--first 1] [--runs 200] [--jobs 8] [--share 0.2] [--applied]

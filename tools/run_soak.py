@@ -3,9 +3,10 @@
 
 Each run is one road_soak process (its own stand-in server on a free port, its own
 working folder): the player's road played while the server answers a seeded share of
-the requests with faults. Prints the runs, the faults injected per kind, the failures
-(with each failed seed's reason) and the wall time; the exit status is 1 when any run
-failed.
+the requests with faults. Prints the runs, the faults injected per kind, the store
+purchases reported and credited, the runs with currency lost or credited twice, the
+failures (with each failed seed's reason) and the wall time; the exit status is 1 when
+any run failed.
 
     python3 tools/run_soak.py [--binary build/debug-asan/tests/road/road_soak]
                               [--first 1] [--runs 200] [--jobs 8] [--share 0.2] [--applied]
@@ -24,6 +25,13 @@ from concurrent.futures import ThreadPoolExecutor
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_BINARY = os.path.join(HERE, "..", "build", "debug-asan", "tests", "road", "road_soak")
 KINDS = ("status", "timeout", "drop", "notjson", "wrongshape", "code")
+# The store purchases reported, those credited on the device, and what the server holds
+# beyond the device because an answer was lost (a message's heart, a pack refused after the
+# stand-in took it).
+MONEY = ("purchases", "credited", "server_ahead_hearts", "server_ahead_gems")
+# A run's failure text when currency was lost or credited twice.
+MONEY_FAULTS = ("credited twice", "a purchase lost", "coins changed", "not a whole number of packs", "gems: device",
+                "coins: device", "store purchases:")
 RUN_SECONDS = 600
 SUMMARY = re.compile(r"^road_soak: seed=(-?\d+) (passed|FAILED) frames=(\d+) boxes=(\d+) kept_purchase=(\d) "
                      r"faults=(\d+) (.*)$")
@@ -53,6 +61,7 @@ def run_one(binary, seed, share, applied):
     if returncode is None:
         return seed, False, {}, (0, 0), "no end within %d s" % RUN_SECONDS
     counts, boxes, kept, summary = {}, 0, 0, None
+    money = {}
     for line in done.stdout.splitlines():
         match = SUMMARY.match(line)
         if match and int(match.group(1)) == seed:
@@ -64,6 +73,9 @@ def run_one(binary, seed, share, applied):
             name, _, value = pair.partition("=")
             if name in KINDS and value.lstrip("-").isdigit():
                 counts[name] = int(value)
+            if name in MONEY and value.lstrip("-").isdigit():
+                money[name] = int(value)
+    counts.update(money)
     passed = done.returncode == 0 and summary is not None and summary.group(2) == "passed"
     if passed:
         return seed, True, counts, (boxes, kept), ""
@@ -105,6 +117,12 @@ def main(argv=None):
     print("boxes closed: %d" % sum(boxes for _, _, _, (boxes, _), _ in results))
     print("store purchase records still kept at the road's end, delivered by the fault-free attempt: %d"
           % sum(kept for _, _, _, (_, kept), _ in results))
+    money = {name: sum(counts.get(name, 0) for _, _, counts, _, _ in results) for name in MONEY}
+    print("store purchases reported: %d, credited on the device: %d; the server ahead by %d gems (refused after "
+          "it took them) and %d hearts (a message read whose answer was lost)"
+          % (money["purchases"], money["credited"], money["server_ahead_gems"], money["server_ahead_hearts"]))
+    money_failures = [seed for seed, text in failures if any(fault in text for fault in MONEY_FAULTS)]
+    print("runs with currency lost or credited twice: %d" % len(money_failures))
     print("failures: %d" % len(failures))
     for seed, text in failures:
         print("  seed %d: %s" % (seed, text))

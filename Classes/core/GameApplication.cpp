@@ -70,8 +70,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     setUpScreenGeometry();
     ShareManager::sharedInstance()->publishInstall();
     runFirstScene();
-    // A store purchase that the game server had not answered when the app last ran.
-    PurchaseLedger::sharedLedger()->sendPendingRecord();
+    // A store purchase the game server had not answered when the app last ran waits for its
+    // player's login answer: only then does the profile hold the totals to send.
     return true;
 }
 
@@ -131,7 +131,8 @@ void GameApplication::enterForegroundAction() {
     } else if (!isCompanyLogoScreen(screen) && !isLoadingScreen(screen)) {
         resumeGameWithInfo(UserInfo::sharedInfo()->getUserID());
     }
-    // After the queue was trimmed, which may have dropped a purchase record still waiting.
+    // A purchase record that failed earlier goes again; one the trim dropped goes again by
+    // itself once its failure is in.
     PurchaseLedger::sharedLedger()->sendPendingRecord();
     if (!screenKeepsMusicOff(screen)) restartMusicIfWanted();
     engine::NotificationCenter::getInstance()->postNotification(kAppDidBecomeActive);

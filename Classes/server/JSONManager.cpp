@@ -186,6 +186,12 @@ void JSONManager::requestDidReceiveResponse(engine::HttpClient* /*sender*/, engi
 }
 
 void JSONManager::handleCurrentResponse() {
+    if (currentResponse_ && currentResponse_->isDropped()) {
+        // Nothing went out, so nothing came back: no status, whatever the body's length.
+        droppedUnsent_ = true;
+        reportFailure(kNoStatusCode);
+        return;
+    }
     if (!currentResponse_ || currentResponse_->getBody().size() <= 1) {
         reportFailure(kShortAnswerCode);
         return;

@@ -46,6 +46,9 @@ public:
     JSONManagerDelegate* getDelegate() const { return delegate_; }
     // The kind of the operation sent, or kNoKind before one.
     int getRequestKind() const { return kind_; }
+    // The HTTP client dropped the request from its waiting queue, so it never reached the
+    // server; its failure (kNoStatusCode) says so from then on.
+    bool wasDroppedUnsent() const { return droppedUnsent_; }
 
     // --- the operations ---
     void resumeGameWithInfo(const char* userId);
@@ -126,4 +129,5 @@ private:
     JSONManagerDelegate* delegate_ = nullptr;
     int kind_ = kNoKind;
     engine::HttpResponse* currentResponse_ = nullptr;
+    bool droppedUnsent_ = false;
 };

@@ -11,6 +11,7 @@ public:
 
 protected:
     const char* amountKey() const override;
+    bool sellsGems() const override { return false; }
     const char* packIconPicture() const override;
     // Back stays usable under the refused pack list's box.
     bool disablesButtonsUnderRefusedList() const override { return false; }

@@ -86,6 +86,7 @@ bool BuyDiamondLayer::init(PushFromLayer pushFrom) {
 }
 
 const char* BuyDiamondLayer::amountKey() const { return "gem"; }
+bool BuyDiamondLayer::sellsGems() const { return true; }
 const char* BuyDiamondLayer::packIconPicture() const { return "icn_itemgem.png"; }
 
 LMLoadingIndicator* BuyDiamondLayer::getIndicator() const {
@@ -292,11 +293,7 @@ void BuyDiamondLayer::onBuyClick(Ref* sender) {
     disableAllBtns();
     startIndicator();
     auto* row = keptRows_->objectAtIndexAs<Dictionary>(static_cast<std::size_t>(selectedRow_));
-    StorePack pack;
-    pack.purchaseId = AnswerFields::textValue(row, "purchaseid");
-    pack.gem = AnswerFields::intValue(row, "gem");
-    pack.gold = AnswerFields::intValue(row, "gold");
-    if (!PurchaseLedger::sharedLedger()->purchaseDidStart(pack)) {
+    if (!PurchaseLedger::sharedLedger()->purchaseDidStart(packOf(row))) {
         stopIndicator();
         enableAllBtns();
         return;
@@ -304,11 +301,32 @@ void BuyDiamondLayer::onBuyClick(Ref* sender) {
     AndroidBridge::startPuchasingProgressWithProductID(AnswerFields::textValue(row, "inapppurchaseid"));
 }
 
+// Only this shop's currency: a pack that also carries the other one is sold here for this
+// one, and the record leaves the other as the profile holds it.
+StorePack BuyDiamondLayer::packOf(Dictionary* row) const {
+    StorePack pack;
+    pack.userId = UserInfo::sharedInfo()->getUserID();
+    pack.purchaseId = AnswerFields::textValue(row, "purchaseid");
+    const long amount = AnswerFields::intValue(row, amountKey());
+    if (sellsGems()) {
+        pack.gem = amount;
+    } else {
+        pack.gold = amount;
+    }
+    return pack;
+}
+
 void BuyDiamondLayer::inAppPurchaseDidSuccess() {
-    // The ledger has sent the record already; the shop waits for its answer.
-    if (!PurchaseLedger::sharedLedger()->isRecording()) return;
-    disableAllBtns();
-    startIndicator();
+    // The ledger has sent the record already, and the shop waits for its answer or its
+    // failure; a record that waits for its player (or a report with no purchase started
+    // here) leaves nothing to wait for.
+    if (PurchaseLedger::sharedLedger()->isRecording()) {
+        disableAllBtns();
+        startIndicator();
+        return;
+    }
+    stopIndicator();
+    enableAllBtns();
 }
 
 void BuyDiamondLayer::inAppPurchaseDidFail() {

@@ -8,6 +8,7 @@
 #include "engine/input/ScrollViewDelegate.h"
 #include "server/JSONManagerDelegate.h"
 #include "shop/PurchaseLedgerDelegate.h"
+#include "shop/PurchaseRecords.h"
 #include "shop/ShopPushFrom.h"
 
 namespace engine {
@@ -79,6 +80,7 @@ public:
 protected:
     // The pack's amount this shop sells ("gem"; the coin shop's "gold"), and its icon.
     virtual const char* amountKey() const;
+    virtual bool sellsGems() const;
     virtual const char* packIconPicture() const;
     // The refused pack list's box turns the buttons off in the gem shop only.
     virtual bool disablesButtonsUnderRefusedList() const { return true; }
@@ -90,6 +92,7 @@ protected:
     void resumeDirector();
 
 private:
+    StorePack packOf(engine::Dictionary* row) const;
     void addRow(engine::Node* container, engine::Dictionary* row, int index, float containerHeight);
 
     engine::Array* keptRows_ = nullptr;  // retained

@@ -1,7 +1,6 @@
 #include "shop/PurchaseLedger.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "core/UserInfo.h"
@@ -20,31 +19,39 @@ PurchaseLedger*& instance() {
     return ledger;
 }
 
-// The profile takes the totals when it is the record's player's, or nobody's yet (a
-// record sent at launch, before the login answer fills the profile from the server).
-bool profileBelongsTo(const std::string& userId) {
-    const std::string current = UserInfo::sharedInfo()->getUserID();
-    return current.empty() || current == userId;
+std::string profilePlayer() { return UserInfo::sharedInfo()->getUserID(); }
+
+// The total of one currency that a send of the record carries. A currency the pack does
+// not add to is the profile's. One it adds to is the profile's plus the pack's, unless the
+// profile was filled by the server since the record's last send and holds exactly what
+// that send set: the server took that send, and its answer was lost.
+long totalOf(long held, long added, bool mayBeHeld, long lastSent) {
+    if (added == 0) return held;
+    if (mayBeHeld && held == lastSent) return held;
+    return held + added;
 }
 
 }  // namespace
 
 PurchaseLedger* PurchaseLedger::sharedLedger() {
-    // Never freed, like the profile: requests still in flight at exit may name it.
+    // Never freed, like the profile: a request still in flight at exit may name it.
     if (!instance()) instance() = new PurchaseLedger();
     return instance();
 }
 
 void PurchaseLedger::resetForTesting() {
     PurchaseLedger* ledger = sharedLedger();
-    for (engine::RefPtr<JSONManager>& request : ledger->inFlight_) request->setDelegate(nullptr);
-    ledger->inFlight_.clear();
+    if (ledger->inFlight_) ledger->inFlight_->setDelegate(nullptr);
+    ledger->inFlight_.reset();
     ledger->delegate_ = nullptr;
+    ledger->sentFromThisProfile_.clear();
+    ledger->lastSentPlayer_.clear();
+    ledger->beforeInFlight_ = SendState();
 }
 
 bool PurchaseLedger::purchaseDidStart(const StorePack& pack) {
-    if (pack.purchaseId.empty() || !PurchaseRecords::isStorable(pack.purchaseId)) {
-        engine::log("PurchaseLedger: pack id \"%s\" cannot be kept; the purchase does not start",
+    if (pack.userId.empty() || pack.purchaseId.empty()) {
+        engine::log("PurchaseLedger: no player or no pack id (\"%s\"); the purchase does not start",
                     pack.purchaseId.c_str());
         return false;
     }
@@ -70,18 +77,19 @@ bool PurchaseLedger::storeDidCompletePurchase() {
     }
     std::vector<PurchaseRecord> records = pendingRecords();
     PurchaseRecord record;
-    record.serial = store()->getLong(kLastSerialKey, 0) + 1;
-    record.userId = UserInfo::sharedInfo()->getUserID();
+    record.serial = static_cast<long>(store()->getLong(kLastSerialKey, 0)) + 1;
+    // A pack kept by an earlier version names no player: it was the one logged in.
+    record.userId = pack.userId.empty() ? profilePlayer() : pack.userId;
     record.pack = pack;
+    record.pack.userId = record.userId;
     records.push_back(record);
     // The record and the end of the started purchase are written together: a report that
     // came once is never credited twice, nor lost.
     store()->setLong(kLastSerialKey, record.serial);
     store()->removeKey(kStartedPackKey);
     saveRecords(records);
-    // Records go one at a time: an older one still awaited sends this one after its answer;
-    // an older one whose answer never came goes out again first.
-    if (records.size() == 1 || !isRecording()) sendFirst(records);
+    // One at a time: a record still out sends this one after its answer.
+    if (!isRecording()) sendNext(records);
     return true;
 }
 
@@ -91,80 +99,125 @@ std::vector<PurchaseRecord> PurchaseLedger::pendingRecords() const {
     return PurchaseRecords::readRecords(store()->getString(kRecordsKey));
 }
 
-void PurchaseLedger::saveRecords(const std::vector<PurchaseRecord>& records) {
+bool PurchaseLedger::saveRecords(const std::vector<PurchaseRecord>& records) {
     if (records.empty()) {
         store()->removeKey(kRecordsKey);
     } else {
         store()->setString(kRecordsKey, PurchaseRecords::writeRecords(records));
     }
-    store()->flush();
+    return store()->flush();
 }
 
 void PurchaseLedger::sendPendingRecord() {
+    if (isRecording()) return;
     std::vector<PurchaseRecord> records = pendingRecords();
-    if (!records.empty()) sendFirst(records);
+    if (!records.empty()) sendNext(records);
 }
 
-void PurchaseLedger::sendFirst(std::vector<PurchaseRecord>& records) {
-    PurchaseRecord& record = records.front();
-    if (record.userId.empty()) record.userId = UserInfo::sharedInfo()->getUserID();
-    if (record.userId.empty() || !PurchaseRecords::isStorable(record.userId)) {
-        engine::log("PurchaseLedger: purchase %ld has no player to be recorded for yet; it is kept", record.serial);
+void PurchaseLedger::takeTotals(PurchaseRecord& record) const {
+    UserInfo* profile = UserInfo::sharedInfo();
+    const bool mayBeHeld = record.sent && sentFromThisProfile_.count(record.serial) == 0;
+    record.gemTotal = totalOf(profile->getDiamond(), record.pack.gem, mayBeHeld, record.gemTotal);
+    record.goldTotal = totalOf(profile->getCredit(), record.pack.gold, mayBeHeld, record.goldTotal);
+}
+
+std::vector<PurchaseRecord>::iterator PurchaseLedger::nextToSend(std::vector<PurchaseRecord>& records) const {
+    const std::string player = profilePlayer();
+    if (player.empty()) return records.end();
+    for (auto record = records.begin(); record != records.end(); ++record) {
+        // A record kept by an earlier version may name no player: it was the one logged in.
+        if (record->userId.empty()) record->userId = record->pack.userId = player;
+        if (record->userId == player) return record;
+    }
+    return records.end();
+}
+
+void PurchaseLedger::sendNext(std::vector<PurchaseRecord>& records) {
+    auto next = nextToSend(records);
+    if (next == records.end()) {
+        engine::log("PurchaseLedger: %zu purchase record(s) wait for their player to log in", records.size());
         return;
     }
-    if (!record.sent) {
-        UserInfo* profile = UserInfo::sharedInfo();
-        record.gemTotal = profile->getDiamond() + record.pack.gem;
-        record.goldTotal = profile->getCredit() + record.pack.gold;
-        record.sent = true;
-        saveRecords(records);
-    }
+    // Another player since the last send: the profile was filled by the server since.
+    if (next->userId != lastSentPlayer_) sentFromThisProfile_.clear();
+    lastSentPlayer_ = next->userId;
+    PurchaseRecord& record = *next;
+    beforeInFlight_ = SendState{record.sent, record.gemTotal, record.goldTotal,
+                                sentFromThisProfile_.count(record.serial) > 0};
+    takeTotals(record);
+    record.sent = true;
+    sentFromThisProfile_.insert(record.serial);
+    // On disk before it goes: a send the server may take is never forgotten.
+    saveRecords(records);
+
     JSONManager* request = JSONManager::create();
     request->setTag(static_cast<int>(record.serial));
     request->setDelegate(this);
-    inFlight_.emplace_back(request);
+    inFlight_ = request;
     request->buyPurchaseItemWithInfo(record.userId.c_str(), record.pack.purchaseId.c_str(),
                                      std::to_string(record.gemTotal).c_str(),
                                      std::to_string(record.goldTotal).c_str());
 }
 
-bool PurchaseLedger::answersFirstRecord(JSONManager* request, std::vector<PurchaseRecord>& records) const {
-    records = pendingRecords();
-    return !records.empty() && records.front().serial == request->getTag();
+bool PurchaseLedger::answersInFlight(JSONManager* request) const {
+    return request && inFlight_.get() == request;
 }
 
-void PurchaseLedger::forget(JSONManager* request) {
-    inFlight_.erase(std::remove_if(inFlight_.begin(), inFlight_.end(),
-                                   [request](const engine::RefPtr<JSONManager>& held) { return held.get() == request; }),
-                    inFlight_.end());
+void PurchaseLedger::settle(std::vector<PurchaseRecord>& records, std::vector<PurchaseRecord>::iterator answered,
+                            bool accepted, const char* status, const char* message) {
+    const PurchaseRecord record = *answered;
+    records.erase(answered);
+    saveRecords(records);
+    if (accepted && profilePlayer() == record.userId) {
+        // The totals the server now holds, in the currencies this record adds to only.
+        UserInfo* profile = UserInfo::sharedInfo();
+        if (record.pack.gem != 0) profile->setDiamond(record.gemTotal);
+        if (record.pack.gold != 0) profile->setCredit(record.goldTotal);
+    }
+    if (!accepted) {
+        engine::log("PurchaseLedger: the server refused purchase %ld (status %s)", record.serial, status);
+    }
+    if (delegate_) delegate_->purchaseLedgerDidRecordPurchase(accepted, status, message);
+    if (!isRecording()) sendNext(records);
+}
+
+std::vector<PurchaseRecord>::iterator PurchaseLedger::recordOf(JSONManager* request,
+                                                               std::vector<PurchaseRecord>& records) {
+    records = pendingRecords();
+    return std::find_if(records.begin(), records.end(),
+                        [request](const PurchaseRecord& record) { return record.serial == request->getTag(); });
 }
 
 void PurchaseLedger::jsonManagerDidParseBuyPurchaseItemWithDict(engine::Dictionary* answer, JSONManager* request) {
+    if (!answersInFlight(request)) return;
     engine::RefPtr<JSONManager> keep(request);
-    forget(request);
+    inFlight_.reset();
     std::vector<PurchaseRecord> records;
-    if (!answersFirstRecord(request, records)) return;
-    const PurchaseRecord record = records.front();
+    auto answered = recordOf(request, records);
+    if (answered == records.end()) return;
     const std::string status = AnswerFields::textValue(answer, "status");
     const std::string message = AnswerFields::textValue(answer, "message");
-    const bool accepted = status == "1";
-    records.erase(records.begin());
-    saveRecords(records);
-    if (accepted && profileBelongsTo(record.userId)) {
-        UserInfo::sharedInfo()->setDiamond(record.gemTotal);
-        UserInfo::sharedInfo()->setCredit(record.goldTotal);
-    }
-    if (!accepted) {
-        engine::log("PurchaseLedger: the server refused purchase %ld (status %s)", record.serial, status.c_str());
-    }
-    if (delegate_) delegate_->purchaseLedgerDidRecordPurchase(accepted, status.c_str(), message.c_str());
-    if (!records.empty()) sendFirst(records);
+    settle(records, answered, status == "1", status.c_str(), message.c_str());
 }
 
 void PurchaseLedger::jsonManagerDidFail(JSONManager* request, const char* code) {
+    if (!answersInFlight(request)) return;
     engine::RefPtr<JSONManager> keep(request);
-    forget(request);
+    inFlight_.reset();
     std::vector<PurchaseRecord> records;
-    if (!answersFirstRecord(request, records)) return;
+    auto failed = recordOf(request, records);
+    if (failed == records.end()) return;
+    if (request->wasDroppedUnsent()) {
+        // The queue was trimmed before this went out: the server never saw it, so the
+        // record is as it was before, and goes again at once.
+        const SendState& before = beforeInFlight_;
+        failed->sent = before.sent;
+        failed->gemTotal = before.gemTotal;
+        failed->goldTotal = before.goldTotal;
+        if (!before.fromThisProfile) sentFromThisProfile_.erase(failed->serial);
+        saveRecords(records);
+        sendNext(records);
+        if (isRecording()) return;
+    }
     if (delegate_) delegate_->purchaseLedgerDidFailToRecord(code ? code : "");
 }

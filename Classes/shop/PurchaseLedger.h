@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -9,12 +11,17 @@
 class PurchaseLedgerDelegate;
 
 // Keeps every store purchase until the game server has answered its record, whichever
-// screen is current: the store's reports carry no product id, so the pack being bought is
-// remembered, in the settings store, when the purchase starts. A completed purchase becomes
-// a record that is sent at once and, until the server accepts or refuses it, again on the
-// next launch, the next return to the foreground and the next shop entry. Records go to the
-// server one at a time, in the order they were made; an accepted one credits the profile
-// once, with the totals the server now holds.
+// screen is current: the store's reports carry no product id, so the pack being bought, and
+// the player buying it, are remembered in the settings store when the purchase starts. A
+// completed purchase becomes a record of that player, sent at once and, until the server
+// accepts or refuses it, again on the next return to the foreground and the next shop
+// entry, only while the profile is that player's (after a restart, once the login answer
+// has filled it); a send the HTTP client dropped unsent goes again at once. Records go to the
+// server one at a time, each player's in the order they were made.
+//
+// Every send takes its totals at that moment: the profile's currency plus the pack's, the
+// other currency as the profile holds it, so nothing earned or spent meanwhile is set back.
+// An accepted record sets only the currency it adds to, to the total the server now holds.
 class PurchaseLedger : public JSONManagerDelegate {
 public:
     static constexpr const char* kStartedPackKey = "storePurchaseStarted";
@@ -23,23 +30,21 @@ public:
 
     static PurchaseLedger* sharedLedger();
 
-    // The store is about to sell this pack; false when the pack cannot be kept (the
-    // purchase must then not start).
+    // The store is about to sell this pack to pack.userId; false when no player is known
+    // or the pack cannot be kept (the purchase must then not start).
     bool purchaseDidStart(const StorePack& pack);
     // The store reported a failed or cancelled purchase.
     void purchaseDidNotComplete();
-    // The store reported a completed purchase: it becomes a record, for the player logged in
-    // (or, before any login, for the next one). False when no purchase was started, so
-    // there is nothing to credit.
+    // The store reported a completed purchase: it becomes a record of the player who
+    // started it. False when no purchase was started, so there is nothing to credit.
     bool storeDidCompletePurchase();
-    // Sends the oldest record again (a new request each time; late answers of earlier
-    // attempts are ignored once the record is settled).
+    // Sends the oldest record when none is out and the profile is its player's.
     void sendPendingRecord();
 
     bool hasStartedPurchase() const;
     bool hasPendingRecord() const;
-    // Whether a record request is out and its answer awaited.
-    bool isRecording() const { return !inFlight_.empty(); }
+    // Whether a record request is out and its answer (or failure) awaited.
+    bool isRecording() const { return inFlight_.get() != nullptr; }
     std::vector<PurchaseRecord> pendingRecords() const;
 
     // Not owned: the shop on stage, told of the answers.
@@ -49,18 +54,37 @@ public:
     void jsonManagerDidParseBuyPurchaseItemWithDict(engine::Dictionary* answer, JSONManager* request) override;
     void jsonManagerDidFail(JSONManager* request, const char* code) override;
 
-    // The state of a new process: requests in flight detached, no delegate; the settings
+    // The state of a new process: the request in flight detached, no delegate; the settings
     // store keeps what it holds, as across a restart.
     static void resetForTesting();
 
 private:
     PurchaseLedger() = default;
-    void saveRecords(const std::vector<PurchaseRecord>& records);
-    void sendFirst(std::vector<PurchaseRecord>& records);
-    // The oldest record, when the answer is to it; answers to settled records are late.
-    bool answersFirstRecord(JSONManager* request, std::vector<PurchaseRecord>& records) const;
-    void forget(JSONManager* request);
+    bool saveRecords(const std::vector<PurchaseRecord>& records);
+    // The oldest record of the player in the profile; records of other players wait.
+    std::vector<PurchaseRecord>::iterator nextToSend(std::vector<PurchaseRecord>& records) const;
+    void sendNext(std::vector<PurchaseRecord>& records);
+    // The totals the record's send carries now (see the .cpp).
+    void takeTotals(PurchaseRecord& record) const;
+    bool answersInFlight(JSONManager* request) const;
+    // The kept record the request was sent for, or records.end() when it is settled.
+    std::vector<PurchaseRecord>::iterator recordOf(JSONManager* request, std::vector<PurchaseRecord>& records);
+    void settle(std::vector<PurchaseRecord>& records, std::vector<PurchaseRecord>::iterator answered, bool accepted,
+                const char* status, const char* message);
+
+    // What the attempt in flight replaced, given back when the attempt never left the device.
+    struct SendState {
+        bool sent = false;
+        long gemTotal = 0;
+        long goldTotal = 0;
+        bool fromThisProfile = false;
+    };
 
     PurchaseLedgerDelegate* delegate_ = nullptr;
-    std::vector<engine::RefPtr<JSONManager>> inFlight_;
+    engine::RefPtr<JSONManager> inFlight_;
+    // Records sent in this process while the profile held their player: their last totals
+    // were taken from this profile, not from one filled by the server since.
+    std::set<long> sentFromThisProfile_;
+    std::string lastSentPlayer_;
+    SendState beforeInFlight_;
 };

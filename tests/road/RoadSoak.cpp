@@ -3,14 +3,16 @@
 // answer until the client's time-out, a dropped connection, a body that is not JSON, a
 // wrong shape, a refusal. One run per process, each with its own server on a free port and
 // its own working folder, so runs can go side by side. A run passes when the road reaches
-// its end in a bounded number of frames with every box closed on the way, and the
-// profile's totals equal the server's at the end; the sanitizers add their own checks
-// (LeakSanitizer at exit).
+// its end in a bounded number of frames with every box closed on the way, no currency of a
+// store purchase is lost or credited twice, and the profile's totals equal the server's at
+// the end, but for what the road counted the server took with its answer lost; the
+// sanitizers add their own checks (LeakSanitizer at exit).
 //
 //   road_soak --seed N [--share S] [--applied]    prints one line of figures; exit status 0
 //                                                 on success. --applied: each faulted request
 //                                                 takes effect on the server before its answer
-//                                                 is spoilt (an answer lost, not a request).
+//                                                 is spoilt (an answer lost, not a request);
+//                                                 no refusals then, which are answers.
 //
 // With --share 0 in a Release build it is the whole road's memory figure: the line ends
 // with the process's peak resident memory (the goal: under 64 MB).
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +100,7 @@ constexpr int kMessageButtonIndex = 2;
 constexpr std::size_t kAddGemsButtonIndex = 3;
 // The pack bought, and the store's prices of the three gem packs.
 constexpr int kPackRow = 1;
+constexpr long kPackGems = 55;
 const std::vector<std::string> kGemPrices = {"¥120", "¥480", "¥960"};
 constexpr int kBackgroundMilliseconds = 300;
 // The resume request goes out within these frames of the return to the foreground.
@@ -118,9 +122,29 @@ bool itemListShown(BuyItemLayer* screen) {
     return screen && screen->getTableArray() && screen->getTableArray()->count() > static_cast<std::size_t>(kItemRow);
 }
 
+// The server's player record, or a null value when there is none.
+rapidjson::Document serverState() {
+    return Session::server().control(std::string(R"({"op":"state","userId":")") + profile()->getUserID() + "\"}");
+}
+
+long member(const rapidjson::Value& object, const char* name);
+
+// The heart messages in the player's inbox on the server.
+long serverHeartMessages() {
+    rapidjson::Document state = serverState();
+    auto player = state.FindMember("player");
+    if (player == state.MemberEnd() || !player->value.IsObject()) return -1;
+    auto messages = player->value.FindMember("messages");
+    if (messages == player->value.MemberEnd() || !messages->value.IsArray()) return -1;
+    long hearts = 0;
+    for (const rapidjson::Value& message : messages->value.GetArray())
+        hearts += message.IsObject() && member(message, "msgType") == kHeartMessageType;
+    return hearts;
+}
+
 class Road {
 public:
-    explicit Road(RoadDriver& driver) : driver_(driver) {}
+    Road(RoadDriver& driver, bool applied) : driver_(driver), applied_(applied) {}
 
     bool play() {
         return landing() && login() && seedHeartMessage() && dailyBonus() && itemSelection() && game() &&
@@ -130,6 +154,12 @@ public:
 
     // The store purchases the road reported completed.
     int purchasesMade() const { return purchasesMade_; }
+    // The profile's gems and coins just before the first store purchase was reported.
+    long gemsBeforePurchase() const { return gemsBeforePurchase_; }
+    long coinsBeforePurchase() const { return coinsBeforePurchase_; }
+    // Hearts the server gave for a message read whose answer was lost: the server's until
+    // the next login.
+    long heartsWithAnswerLost() const { return heartsWithAnswerLost_; }
 
 private:
     bool landing() {
@@ -315,7 +345,20 @@ private:
     // for anew by leaving and opening the box again.
     bool messageBox() {
         const int heartsBefore = profile()->getLife();
-        return driver_.reach({"accept a heart in the message box", [=] { return profile()->getLife() == heartsBefore + 1; },
+        const long heartMessagesBefore = serverHeartMessages();
+        // With lost answers the server may take a read the device never hears of: the heart
+        // message is gone there, and every later press of its row is refused.
+        // Asked of the server twice a second at most.
+        auto polls = std::make_shared<long>(0);
+        auto takenWithAnswerLost = [=] {
+            if (!applied_ || (*polls)++ % 30 != 0) return false;
+            const long taken = heartMessagesBefore - serverHeartMessages();
+            const long credited = profile()->getLife() - heartsBefore;
+            return taken > credited && credited == 0;
+        };
+        const bool reached = driver_.reach(
+            {"accept a heart in the message box",
+             [=] { return profile()->getLife() == heartsBefore + 1 || (RoadDriver::idle() && takenWithAnswerLost()); },
                               [this] {
                                   if (auto* box = RoadDriver::screenAs<MessageBoxLayer>()) {
                                       const int row = heartRow(box);
@@ -324,6 +367,9 @@ private:
                                   }
                                   tapRankingBarButton(kMessageButtonIndex);
                               }});
+        if (reached && applied_)
+            heartsWithAnswerLost_ = (heartMessagesBefore - serverHeartMessages()) - (profile()->getLife() - heartsBefore);
+        return reached;
     }
 
     bool heartShop() {
@@ -350,6 +396,10 @@ private:
                                   auto* shop = RoadDriver::screenAs<BuyDiamondLayer>();
                                   if (!shop) return towardGemShop();
                                   if (ledger->hasStartedPurchase()) {
+                                      if (purchasesMade_ == 0) {
+                                          gemsBeforePurchase_ = profile()->getDiamond();
+                                          coinsBeforePurchase_ = profile()->getCredit();
+                                      }
                                       PlatformCallbacks::inAppPurchaseDidSuccess();
                                       ++purchasesMade_;
                                       return;
@@ -451,7 +501,11 @@ private:
     }
 
     RoadDriver& driver_;
+    const bool applied_;
     int purchasesMade_ = 0;
+    long gemsBeforePurchase_ = 0;
+    long coinsBeforePurchase_ = 0;
+    long heartsWithAnswerLost_ = 0;
 };
 
 // --- the totals ---
@@ -461,11 +515,18 @@ long member(const rapidjson::Value& object, const char* name) {
     return found != object.MemberEnd() && found->value.IsInt64() ? static_cast<long>(found->value.GetInt64()) : -1;
 }
 
+// What the server holds beyond the profile by the road's own account, with lost answers:
+// hearts of a message read whose answer was lost, and the packs of refused purchase records
+// that the stand-in took before it refused them.
+struct ServerAhead {
+    long hearts = 0;
+    long gems = 0;
+};
+
 // Every total of the profile that differs from the server's, as text; empty when none.
-std::string totalsMismatch() {
+std::string totalsMismatch(const ServerAhead& ahead) {
     UserInfo* device = profile();
-    rapidjson::Document state =
-        Session::server().control(std::string(R"({"op":"state","userId":")") + device->getUserID() + "\"}");
+    rapidjson::Document state = serverState();
     auto player = state.FindMember("player");
     if (player == state.MemberEnd() || !player->value.IsObject()) return "no player on the server";
     const rapidjson::Value& server = player->value;
@@ -476,9 +537,9 @@ std::string totalsMismatch() {
                            std::to_string(onServer) + "\n";
     };
     // The hearts the device's timer added are the device's own until its next upload.
-    compare("hearts", device->getLife() - device->getExtraTimeLife(), member(server, "heart"));
+    compare("hearts", device->getLife() - device->getExtraTimeLife() + ahead.hearts, member(server, "heart"));
     compare("coins", device->getCredit(), member(server, "gold"));
-    compare("gems", device->getDiamond(), member(server, "gem"));
+    compare("gems", device->getDiamond() + ahead.gems, member(server, "gem"));
     compare("experience", device->getExp(), member(server, "exp"));
     compare("level", device->getLevel(), member(server, "level"));
     auto items = server.FindMember("items");
@@ -494,11 +555,9 @@ std::string totalsMismatch() {
     return differences;
 }
 
-// Every store purchase the road made is on the server or was refused by it (a refusal is
-// the server's answer: the ledger settles the record and the player sees the refusal);
-// empty when so. A record still kept (its every attempt met a fault) is sent once more
-// first, with the faults gone.
-std::string lostPurchases(RoadDriver& driver, int made, bool& keptToTheEnd) {
+// A record still kept (its every attempt met a fault) is sent once more, with the faults
+// gone; empty when no record is left after that.
+std::string keptRecordsSent(RoadDriver& driver, bool& keptToTheEnd) {
     PurchaseLedger* ledger = PurchaseLedger::sharedLedger();
     keptToTheEnd = ledger->hasPendingRecord();
     if (keptToTheEnd) {
@@ -506,21 +565,45 @@ std::string lostPurchases(RoadDriver& driver, int made, bool& keptToTheEnd) {
         if (!driver.reach({"the kept purchase record sent again", [] { return RoadDriver::idle(); }, nullptr, 60, 60L * 30}))
             return driver.failure();
     }
-    if (ledger->hasPendingRecord()) return "a purchase record is still kept after a fault-free attempt\n";
-    rapidjson::Document state =
-        Session::server().control(std::string(R"({"op":"state","userId":")") + profile()->getUserID() + "\"}");
+    return ledger->hasPendingRecord() ? "a purchase record is still kept after a fault-free attempt\n" : "";
+}
+
+// No currency lost or credited twice: the gems the profile gained since the first purchase
+// are whole packs, at most one per purchase, and each purchase not credited was answered
+// with a refusal (a refusal is the server's answer: the ledger settles the record and the
+// player sees it); the coins are as they were. The server recorded every purchase the
+// profile was credited with, without lost answers exactly the purchases not refused (with
+// them a re-send after a lost answer is recorded again). Empty when so; `ahead` takes the
+// packs the stand-in took before refusing them.
+std::string moneyMismatch(const Road& road, bool applied, ServerAhead& ahead) {
+    const long made = road.purchasesMade();
+    const long gained = profile()->getDiamond() - road.gemsBeforePurchase();
+    const std::string figures = std::to_string(made) + " made, gems " + std::to_string(road.gemsBeforePurchase()) +
+                                " before and " + std::to_string(profile()->getDiamond()) + " after";
+    if (gained < 0 || gained % kPackGems != 0) return "gems not a whole number of packs: " + figures + "\n";
+    const long credited = gained / kPackGems;
+    if (credited > made) return "a purchase credited twice: " + figures + "\n";
+    if (profile()->getCredit() != road.coinsBeforePurchase())
+        return "coins changed by a gem purchase: " + std::to_string(road.coinsBeforePurchase()) + " before, " +
+               std::to_string(profile()->getCredit()) + " after\n";
+    long refusals = 0;
+    for (const server_testing::LoggedRequest& record : Session::server().log("/buyPurchaseItem"))
+        refusals += record.fault == "code" || record.fault == "wrongshape";
+    if (made - credited > refusals)
+        return "a purchase lost: " + figures + ", " + std::to_string(refusals) + " refusals\n";
+
+    rapidjson::Document state = serverState();
     auto player = state.FindMember("player");
     if (player == state.MemberEnd() || !player->value.IsObject()) return "no player on the server\n";
     auto purchases = player->value.FindMember("purchases");
     const long onServer = purchases != player->value.MemberEnd() && purchases->value.IsArray()
                               ? static_cast<long>(purchases->value.Size())
                               : -1;
-    long refused = 0;
-    for (const server_testing::LoggedRequest& record : Session::server().log("/buyPurchaseItem"))
-        refused += record.fault == "code";
-    if (onServer + refused != made)
-        return "store purchases: " + std::to_string(made) + " made, " + std::to_string(onServer) +
-               " on the server, " + std::to_string(refused) + " refused\n";
+    const bool recorded = applied ? onServer >= made : onServer == credited;
+    if (!recorded)
+        return "store purchases: " + std::to_string(made) + " made, " + std::to_string(credited) + " credited, " +
+               std::to_string(onServer) + " on the server\n";
+    if (applied) ahead.gems = (made - credited) * kPackGems;
     return "";
 }
 
@@ -559,7 +642,12 @@ bool parse(int argc, char** argv, Options& options) {
 
 std::string chaosRequest(const Options& options) {
     std::string kinds;
-    for (const char* kind : kFaultKinds) kinds += std::string(kinds.empty() ? "" : ",") + "\"" + kind + "\"";
+    for (const char* kind : kFaultKinds) {
+        // A refusal is an answer, not a lost one: applied first, the stand-in would take the
+        // request and then refuse it, which no server does.
+        if (options.applied && std::string(kind) == "code") continue;
+        kinds += std::string(kinds.empty() ? "" : ",") + "\"" + kind + "\"";
+    }
     return R"({"op":"chaos","seed":)" + std::to_string(options.seed) + R"(,"share":)" + std::to_string(options.share) +
            R"(,"seconds":)" + std::to_string(kServerHoldSeconds) + R"(,"apply":)" +
            (options.applied ? "true" : "false") + R"(,"kinds":[)" + kinds + "]}";
@@ -575,7 +663,9 @@ std::string faultCounts(long& total) {
     auto counts = chaos->value.FindMember("counts");
     for (const char* kind : kFaultKinds) {
         long count = counts != chaos->value.MemberEnd() && counts->value.IsObject() ? member(counts->value, kind) : 0;
-        total += count < 0 ? 0 : count;
+        // A kind not drawn from at all is counted as none.
+        if (count < 0) count = 0;
+        total += count;
         text += std::string(text.empty() ? "" : " ") + kind + "=" + std::to_string(count);
     }
     return text + " requests=" + std::to_string(member(chaos->value, "requests"));
@@ -634,7 +724,7 @@ int main(int argc, char** argv) {
         GameApplication application;
         application.run();
         RoadDriver driver(kRoadFrameLimit);
-        Road road(driver);
+        Road road(driver, options.applied);
         if (!road.play()) failure = driver.failure();
         counts = faultCounts(faults);
         // The totals are compared with every answer in: the server holds nothing back now.
@@ -642,17 +732,23 @@ int main(int argc, char** argv) {
         if (failure.empty() && !driver.reach({"every answer in", [] { return RoadDriver::idle(); }, nullptr, 60, 60L * 30}))
             failure = driver.failure();
         bool kept = false;
-        if (failure.empty()) failure = lostPurchases(driver, road.purchasesMade(), kept);
-        if (failure.empty()) failure = totalsMismatch();
+        ServerAhead ahead;
+        ahead.hearts = road.heartsWithAnswerLost();
+        if (failure.empty()) failure = keptRecordsSent(driver, kept);
+        if (failure.empty()) failure = moneyMismatch(road, options.applied, ahead);
+        if (failure.empty()) failure = totalsMismatch(ahead);
         if (!failure.empty()) status = 1;
         if (RoadDriver::tracing()) {
             for (const server_testing::LoggedRequest& request : Session::server().log())
                 std::fprintf(stderr, "road: request %s%s%s\n", request.path.c_str(), request.fault.empty() ? "" : " fault ",
                              request.fault.c_str());
         }
-        std::printf("road_soak: seed=%ld %s frames=%ld boxes=%ld kept_purchase=%d faults=%ld %s peak_rss_mb=%.1f\n",
+        const long credited = (profile()->getDiamond() - road.gemsBeforePurchase()) / kPackGems;
+        std::printf("road_soak: seed=%ld %s frames=%ld boxes=%ld kept_purchase=%d faults=%ld %s purchases=%d "
+                    "credited=%ld server_ahead_hearts=%ld server_ahead_gems=%ld peak_rss_mb=%.1f\n",
                     options.seed, status == 0 ? "passed" : "FAILED", driver.frameCount(), driver.boxesClosed(),
-                    kept ? 1 : 0, faults, counts.c_str(), peakResidentMegabytes());
+                    kept ? 1 : 0, faults, counts.c_str(), road.purchasesMade(), credited, ahead.hearts, ahead.gems,
+                    peakResidentMegabytes());
         if (status != 0) std::printf("road_soak: seed=%ld: %s\n", options.seed, failure.c_str());
         engine::Director::getInstance()->reset();
     }

@@ -358,7 +358,9 @@ TEST_F(JSONManagerServerTest, RequestsAreTransferredInOrderAndEachAnswerReachesI
     EXPECT_EQ(log[1].path, "/getCgdItemList");
 }
 
-TEST_F(JSONManagerServerTest, DroppingTheWaitingRequestsReleasesThemWithoutAnyCallback) {
+// A request dropped from the waiting queue ends in one failure for its delegate, after the
+// answers before it, and is released; it never reaches the server.
+TEST_F(JSONManagerServerTest, ADroppedWaitingRequestFailsOnceAndIsReleased) {
     ASSERT_TRUE(server().fault("/getWorldRank", "timeout", R"("seconds":20)"));
     RecordingDelegate delegate;
     JSONManager* inTransfer = JSONManager::create();
@@ -382,14 +384,20 @@ TEST_F(JSONManagerServerTest, DroppingTheWaitingRequestsReleasesThemWithoutAnyCa
     ASSERT_EQ(client()->getWaitingCount(), 3u);
     client()->dropAllButNewestWaiting();
     EXPECT_EQ(client()->getWaitingCount(), 1u);
-    EXPECT_TRUE(destroyed[0] && destroyed[1]);
+    EXPECT_TRUE(delegate.calls.empty());
+    EXPECT_FALSE(destroyed[0] || destroyed[1]);
 
     server().control(R"({"op":"clear_faults"})");
-    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.size() >= 2 && client()->getPendingCount() == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return delegate.calls.size() >= 4 && client()->getPendingCount() == 0; }));
     step(2);
-    ASSERT_EQ(delegate.calls.size(), 2u);
-    EXPECT_EQ(delegate.calls[0].operation, "jsonManagerDidParseGetWorldRankListWithArray");
-    EXPECT_EQ(delegate.calls[1].operation, "jsonManagerDidParseGetFriendListWithArray");
+    ASSERT_EQ(delegate.calls.size(), 4u);
+    EXPECT_EQ(delegate.calls[0].operation, "jsonManagerDidFail");
+    EXPECT_EQ(delegate.calls[0].code, JSONManager::kNoStatusCode);
+    EXPECT_EQ(delegate.calls[1].operation, "jsonManagerDidFail");
+    EXPECT_EQ(delegate.calls[1].code, JSONManager::kNoStatusCode);
+    EXPECT_EQ(delegate.calls[2].operation, "jsonManagerDidParseGetWorldRankListWithArray");
+    EXPECT_EQ(delegate.calls[3].operation, "jsonManagerDidParseGetFriendListWithArray");
+    EXPECT_TRUE(destroyed[0] && destroyed[1]);
     std::vector<LoggedRequest> log = server().log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[1].path, "/getFbFriendList");

@@ -229,34 +229,6 @@ TEST_F(GemShopTest, ASuccessAfterTheShopWasLeftCreditsThePackBeingBought) {
     EXPECT_EQ(profile()->getDiamond(), 140);
 }
 
-TEST_F(GemShopTest, ARecordSurvivesARestartAndIsSentAtLaunch) {
-    struct Case {
-        const char* name;
-        const char* fields;  // the lost answer's fault; apply: the server took the record
-    };
-    const Case cases[] = {{"not taken", R"("apply":false)"}, {"taken, answer lost", R"("apply":true)"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setServerPlayer(kGems, kCoins, 3);
-        profile()->setDiamond(kGems);
-        BuyDiamondLayer* shop = openPricedGemShop();
-        ASSERT_TRUE(server().fault("/buyPurchaseItem", "drop", c.fields));
-        ASSERT_TRUE(buyAndComplete(shop, 1));
-        EXPECT_TRUE(ledger()->hasPendingRecord());
-        show(StandInScreen::create("Elsewhere", 0));
-
-        restart();
-        EXPECT_TRUE(ledger()->hasPendingRecord());
-        ledger()->sendPendingRecord();
-        ASSERT_TRUE(waitForAnswers());
-        EXPECT_EQ(serverPlayer().gem, 75);
-        EXPECT_EQ(profile()->getDiamond(), 75);
-        EXPECT_FALSE(ledger()->hasPendingRecord());
-        ASSERT_TRUE(logIn());
-        server().control(R"({"op":"clear_log"})");
-    }
-}
-
 TEST_F(GemShopTest, ARestartBetweenTheStoreAndItsReportStillCreditsThePack) {
     BuyDiamondLayer* shop = openPricedGemShop();
     shop->onBuyClick(buyButton(shop, 0));
@@ -290,6 +262,33 @@ TEST_F(GemShopTest, APurchaseCompletedBeforeAnyLoginWaitsForThePlayer) {
     EXPECT_FALSE(ledger()->hasPendingRecord());
 }
 
+// With no player known nothing is sold, and a record that waits for its player leaves the
+// shop nothing to wait for: either way the shop stays usable.
+TEST_F(GemShopTest, NoPlayerToRecordForLeavesTheShopOn) {
+    BuyDiamondLayer* shop = openPricedGemShop();
+    profile()->setUserID("");
+    shop->onBuyClick(buyButton(shop, 0));
+    EXPECT_FALSE(ledger()->hasStartedPurchase());
+    EXPECT_TRUE(buttonsOn(shop));
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+
+    profile()->setUserID("10001");
+    shop->onBuyClick(buyButton(shop, 0));
+    profile()->setUserID("");
+    PlatformCallbacks::inAppPurchaseDidSuccess();
+    ASSERT_TRUE(waitForAnswers());
+    EXPECT_TRUE(ledger()->hasPendingRecord());
+    EXPECT_TRUE(recordsReceived().empty());
+    EXPECT_TRUE(buttonsOn(shop));
+    EXPECT_FALSE(shop->getIndicator()->isAnimating());
+    EXPECT_EQ(box(shop), "");
+
+    profile()->setUserID("10001");
+    openGemShop();
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{"1 30 1000"});
+    EXPECT_FALSE(ledger()->hasPendingRecord());
+}
+
 TEST_F(GemShopTest, TwoPurchasesAreRecordedInTurnAndDuplicateAnswersCountOnce) {
     BuyDiamondLayer* shop = openPricedGemShop();
     ASSERT_TRUE(server().fault("/buyPurchaseItem", "status"));
@@ -301,8 +300,8 @@ TEST_F(GemShopTest, TwoPurchasesAreRecordedInTurnAndDuplicateAnswersCountOnce) {
     EXPECT_EQ(profile()->getDiamond(), 85);
     EXPECT_EQ(serverPlayer().gem, 85);
 
-    // A record sent again while its first attempt is out: the answers credit it once, and
-    // the repeated totals leave the server as they were.
+    // Asked to send again while its attempt is out, the ledger waits for that attempt: the
+    // server takes the record once.
     closeBox(shop, shop);
     shop->onBuyClick(buyButton(shop, 0));
     PlatformCallbacks::inAppPurchaseDidSuccess();
@@ -311,9 +310,8 @@ TEST_F(GemShopTest, TwoPurchasesAreRecordedInTurnAndDuplicateAnswersCountOnce) {
     EXPECT_EQ(profile()->getDiamond(), 95);
     EXPECT_EQ(serverPlayer().gem, 95);
     std::vector<std::string> received = recordsReceived();
-    ASSERT_EQ(received.size(), 5u);
+    ASSERT_EQ(received.size(), 4u);
     EXPECT_EQ(received[3], "1 95 1000");
-    EXPECT_EQ(received[4], "1 95 1000");
     EXPECT_FALSE(ledger()->hasPendingRecord());
 }
 
@@ -425,7 +423,7 @@ class PurchaseRecordLifecycleTest : public GemShopTest {
 protected:
     // A completed purchase of the 55-gem pack whose record's answer was lost.
     void leaveARecordUnanswered() {
-        ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"2", 55, 0}));
+        ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"10001", "2", 55, 0}));
         ASSERT_TRUE(server().fault("/buyPurchaseItem", "drop"));
         PlatformCallbacks::inAppPurchaseDidSuccess();
         ASSERT_TRUE(waitForAnswers());
@@ -433,10 +431,11 @@ protected:
     }
 };
 
-// Every way a record goes out again, after each fault of its first attempt and a restart:
-// the server ends with the pack credited once, and so does the profile.
+// Every way a record goes out again, after each fault of its first attempt and a restart
+// with the login's totals: the server ends with the pack credited once, and so does the
+// profile, whether the server took the first attempt or not.
 TEST_F(PurchaseRecordLifecycleTest, EachWayAgainAfterEachFaultAndARestart) {
-    enum class Way { Launch, Foreground, ShopEntry };
+    enum class Way { Foreground, ShopEntry };
     struct Fault {
         const char* kind;
         const char* fields;
@@ -446,14 +445,14 @@ TEST_F(PurchaseRecordLifecycleTest, EachWayAgainAfterEachFaultAndARestart) {
                             {"drop", R"("apply":true)"},
                             {"short", R"("apply":true)"},
                             {"notjson", ""}};
-    for (Way way : {Way::Launch, Way::Foreground, Way::ShopEntry}) {
+    for (Way way : {Way::Foreground, Way::ShopEntry}) {
         for (const Fault& fault : faults) {
             SCOPED_TRACE(::testing::Message() << "way " << static_cast<int>(way) << ", " << fault.kind << " "
                                               << fault.fields);
             setServerPlayer(kGems, kCoins, 3);
             profile()->setDiamond(kGems);
             profile()->setCredit(kCoins);
-            ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"2", 55, 0}));
+            ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"10001", "2", 55, 0}));
             ASSERT_TRUE(server().fault("/buyPurchaseItem", fault.kind, fault.fields));
             PlatformCallbacks::inAppPurchaseDidSuccess();
             ASSERT_TRUE(waitForAnswers());
@@ -462,21 +461,16 @@ TEST_F(PurchaseRecordLifecycleTest, EachWayAgainAfterEachFaultAndARestart) {
             restart();
             // Outlives the resume-game request the return to the foreground sends.
             GameApplication app;
-            if (way == Way::Launch) {
-                // What the launch does, before any login (the launch itself is the next test's).
-                ledger()->sendPendingRecord();
+            // The login answer brings the server's totals first.
+            ASSERT_TRUE(logIn());
+            rapidjson::Document state = server().control(R"({"op":"state","userId":"10001"})");
+            profile()->setDiamond(state["player"]["gem"].GetInt64());
+            profile()->setCredit(state["player"]["gold"].GetInt64());
+            if (way == Way::Foreground) {
+                show(StandInScreen::create("Elsewhere", 0));
+                app.enterForegroundAction();
             } else {
-                // The login answer brings the server's totals first.
-                ASSERT_TRUE(logIn());
-                rapidjson::Document state = server().control(R"({"op":"state","userId":"10001"})");
-                profile()->setDiamond(state["player"]["gem"].GetInt64());
-                profile()->setCredit(state["player"]["gold"].GetInt64());
-                if (way == Way::Foreground) {
-                    show(StandInScreen::create("Elsewhere", 0));
-                    app.enterForegroundAction();
-                } else {
-                    openGemShop();
-                }
+                openGemShop();
             }
             ASSERT_TRUE(waitForAnswers());
             EXPECT_FALSE(ledger()->hasPendingRecord());
@@ -498,16 +492,27 @@ TEST_F(PurchaseRecordLifecycleTest, TheReturnToTheForegroundSendsItAgain) {
     EXPECT_EQ(serverPlayer().gem, 75);
 }
 
-TEST_F(PurchaseRecordLifecycleTest, TheNextLaunchSendsItAgain) {
+// Before the login answer the profile holds no totals to send: the launch keeps the record
+// for its player, and the first return to the foreground after the login sends it.
+TEST_F(PurchaseRecordLifecycleTest, TheNextLaunchKeepsItForItsPlayer) {
     leaveARecordUnanswered();
     restart();
     ASSERT_EQ(director()->getRunningScene(), nullptr);
+    server().control(R"({"op":"clear_log"})");
     GameApplication app;
     app.applicationDidFinishLaunching();
+    step(2);
+    EXPECT_TRUE(recordsReceived().empty());
+    EXPECT_TRUE(ledger()->hasPendingRecord());
+
+    ASSERT_TRUE(logIn());
+    profile()->setDiamond(kGems);
+    profile()->setCredit(kCoins);
+    app.enterForegroundAction();
     ASSERT_TRUE(waitForAnswers());
     EXPECT_FALSE(ledger()->hasPendingRecord());
+    EXPECT_EQ(recordsReceived(), std::vector<std::string>{"2 75 1000"});
     EXPECT_EQ(serverPlayer().gem, 75);
-    // Sent before any login: the login answer brings the credited total.
     EXPECT_EQ(profile()->getDiamond(), 75);
 }
 

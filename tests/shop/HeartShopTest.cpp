@@ -177,7 +177,7 @@ TEST_F(HeartShopTest, ItsWaysOut) {
 }
 
 TEST_F(HeartShopTest, EnteringItSendsAnUnansweredPurchaseRecordAgain) {
-    ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"2", 55, 0}));
+    ASSERT_TRUE(ledger()->purchaseDidStart(StorePack{"10001", "2", 55, 0}));
     ASSERT_TRUE(server().fault("/buyPurchaseItem", "drop"));
     PlatformCallbacks::inAppPurchaseDidSuccess();
     ASSERT_TRUE(waitForAnswers());

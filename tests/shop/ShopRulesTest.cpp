@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "shop/ProductPriceAsks.h"
-#include "shop/PurchaseRecords.h"
 #include "shop/ShopNavigation.h"
 #include "shop/ShopRules.h"
 
@@ -43,40 +42,6 @@ TEST(ShopRulesTest, BackTargets) {
     for (const auto& [value, target] : heartShop) {
         EXPECT_EQ(ShopNavigation::backTargetOf(static_cast<BuyHeartLayerPushFromLayer>(value)), target) << value;
     }
-}
-
-TEST(ShopRulesTest, PurchaseRecordsReadBackWhatWasWritten) {
-    PurchaseRecord first{3, "10001", {"2", 55, 0}, true, 75, 1000};
-    PurchaseRecord second{4, "10001", {"5", 0, 30000}, false, 0, 0};
-    std::string text = PurchaseRecords::writeRecords({first, second});
-    std::vector<PurchaseRecord> read = PurchaseRecords::readRecords(text);
-    ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].serial, 3);
-    EXPECT_EQ(read[0].userId, "10001");
-    EXPECT_EQ(read[0].pack.purchaseId, "2");
-    EXPECT_EQ(read[0].pack.gem, 55);
-    EXPECT_TRUE(read[0].sent);
-    EXPECT_EQ(read[0].gemTotal, 75);
-    EXPECT_EQ(read[0].goldTotal, 1000);
-    EXPECT_EQ(read[1].pack.gold, 30000);
-    EXPECT_FALSE(read[1].sent);
-
-    // A damaged text keeps the records before the damage.
-    const std::string damaged[] = {text + "\n9\tx", text + "\nzz\t1\t2\t3\t4\t1\t5\t6", text + "\n"};
-    for (const std::string& t : damaged) EXPECT_EQ(PurchaseRecords::readRecords(t).size(), 2u);
-    EXPECT_TRUE(PurchaseRecords::readRecords("").empty());
-    EXPECT_TRUE(PurchaseRecords::readRecords("1\t2\t3\t4\t5\t2\t7\t8").empty());
-
-    StorePack pack;
-    EXPECT_TRUE(PurchaseRecords::readPack(PurchaseRecords::writePack({"3", 120, 0}), pack));
-    EXPECT_EQ(pack.purchaseId, "3");
-    EXPECT_EQ(pack.gem, 120);
-    for (const char* bad : {"", "3\t120", "\t1\t2", "3\tmany\t0", "3\t1\t2\t4"}) {
-        EXPECT_FALSE(PurchaseRecords::readPack(bad, pack)) << bad;
-    }
-    EXPECT_FALSE(PurchaseRecords::isStorable("a\tb"));
-    EXPECT_FALSE(PurchaseRecords::isStorable("a\nb"));
-    EXPECT_TRUE(PurchaseRecords::isStorable("jp.velto.plimbo.gem10"));
 }
 
 TEST(ShopRulesTest, APriceListAnswersTheOldestAskOfItsLength) {

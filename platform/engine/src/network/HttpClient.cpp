@@ -63,6 +63,7 @@ private:
     struct Finished {
         HttpRequest* request = nullptr;
         HttpTransfer::Outcome outcome;
+        bool dropped = false;
     };
 
     void startWorkerIfNeeded();
@@ -175,18 +176,19 @@ void HttpClient::Impl::setMaxResponseBytes(std::size_t bytes) {
 }
 
 void HttpClient::Impl::dropAllButNewestWaiting() {
-    std::vector<HttpRequest*> dropped;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (waiting_.size() <= 1) return;
-        while (waiting_.size() > 1) {
-            dropped.push_back(waiting_.front().request);
-            waiting_.pop_front();
-        }
-        deliveryHeldBack_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_.size() <= 1) return;
+    // A dropped request is told so, like any failed transfer, with the answers: whoever
+    // waits on it is released, and nobody is called back inside the trim.
+    while (waiting_.size() > 1) {
+        Finished dropped;
+        dropped.request = waiting_.front().request;
+        dropped.outcome.errorText = "dropped from the waiting queue";
+        dropped.dropped = true;
+        finished_.push_back(std::move(dropped));
+        waiting_.pop_front();
     }
-    // Outside the lock: a destructor run by the release may send a new request.
-    releaseAll(dropped);
+    deliveryHeldBack_ = true;
 }
 
 std::size_t HttpClient::Impl::getPendingCount() const {
@@ -308,6 +310,7 @@ void HttpClient::Impl::deliver(Finished& finished) {
     response->setStatusCode(finished.outcome.statusCode);
     response->setBody(std::move(finished.outcome.body));
     response->setErrorText(std::move(finished.outcome.errorText));
+    response->setDropped(finished.dropped);
     response->getRequest()->deliver(owner_, response);
     response->release();
 }

@@ -43,7 +43,8 @@ public:
     ~AnswerTarget() override { ++*destroyed_; }
 
     void onAnswer(HttpClient*, HttpResponse* response) {
-        calls_->push_back(response->getRequest()->getTag() + " refs=" + std::to_string(referenceCount()));
+        calls_->push_back(response->getRequest()->getTag() + " refs=" + std::to_string(referenceCount()) +
+                          (response->isDropped() ? " dropped" : ""));
     }
 
 private:
@@ -432,14 +433,17 @@ TEST_F(HttpClientTest, DroppingKeepsTheNewestWaitingAndTheTransferInProgress) {
 
     client()->dropAllButNewestWaiting();
     EXPECT_EQ(client()->getWaitingCount(), 1u);
-    EXPECT_EQ(client()->getPendingCount(), 3u);  // finished, in transfer, newest
+    // The finished answer, the two dropped requests' failures, in transfer, newest.
+    EXPECT_EQ(client()->getPendingCount(), 5u);
+    EXPECT_EQ(client()->getUndeliveredCount(), 3u);
     EXPECT_TRUE(client()->isDeliveryHeldBack());
 
-    // The dropped requests and their targets are gone once the pool drains; the answer
-    // that was already in is held back while the transfer in progress runs.
+    // Nothing is told inside the trim, nor while the transfer in progress runs.
+    EXPECT_TRUE(targetCalls_.empty());
     step(3);
-    EXPECT_EQ(targetsDestroyed_, 2);
+    EXPECT_EQ(targetsDestroyed_, 0);
     EXPECT_TRUE(answers_.empty());
+    EXPECT_TRUE(targetCalls_.empty());
 
     server().release("drop");
     ASSERT_TRUE(pumpUntilAnswers(3));
@@ -449,11 +453,14 @@ TEST_F(HttpClientTest, DroppingKeepsTheNewestWaitingAndTheTransferInProgress) {
     EXPECT_EQ(answers_[1].tag, "in transfer");
     EXPECT_EQ(answers_[1].body, "held drop");
     EXPECT_EQ(answers_[2].tag, "newest");
-    // The dropped ones never reached the server either: it counted nothing in between.
+    // The dropped ones never reached the server: it counted nothing in between.
     int finishedSeq = std::stoi(answers_[0].body.substr(answers_[0].body.find('=') + 1));
     EXPECT_EQ(answers_[2].body, "seq=" + std::to_string(finishedSeq + 1) + " n=newest");
-    EXPECT_TRUE(targetCalls_.empty());
+    // Each was told once that it was dropped, and is gone after that.
+    EXPECT_EQ(targetCalls_, (std::vector<std::string>{"a refs=2 dropped", "b refs=2 dropped"}));
+    EXPECT_EQ(targetsDestroyed_, 2);
     EXPECT_FALSE(client()->isDeliveryHeldBack());
+    EXPECT_EQ(client()->getPendingCount(), 0u);
 }
 
 TEST_F(HttpClientTest, DroppingWithOneOrNoneWaitingDoesNothing) {
@@ -548,5 +555,15 @@ TEST_F(HttpClientTest, ACallbackMaySendAgainAndTrimTheQueue) {
     step(3);
     ASSERT_GE(answers_.size(), 2u);
     EXPECT_EQ(answers_.back().tag, "kept");
-    for (const Answer& answer : answers_) EXPECT_NE(answer.tag, "dropped 2");
+    EXPECT_TRUE(answers_.back().succeeded);
+    // The one in the middle is told once that it failed, with no status and no body.
+    int middle = 0;
+    for (const Answer& answer : answers_) {
+        if (answer.tag != "dropped 2") continue;
+        ++middle;
+        EXPECT_FALSE(answer.succeeded);
+        EXPECT_EQ(answer.status, HttpResponse::kNoStatus);
+        EXPECT_EQ(answer.body, "");
+    }
+    EXPECT_EQ(middle, 1);
 }

@@ -50,9 +50,11 @@ public:
     void setMaxResponseBytes(std::size_t bytes);
 
     // With more than one request waiting, keeps only the most recently sent one: the others
-    // are released and never answered. Answers not yet handed over then wait until the
-    // worker finishes its next transfer. The transfer in progress is not touched. With one
-    // request or none waiting, nothing happens.
+    // are never sent, and each is answered once with a failure (HttpResponse::isDropped),
+    // queued behind the answers already in, never from inside this call. Answers not yet
+    // handed over, those failures included, then wait until the worker finishes its next
+    // transfer. The transfer in progress is not touched. With one request or none waiting,
+    // nothing happens.
     void dropAllButNewestWaiting();
 
     // Waiting + in transfer + answered but not yet handed over.

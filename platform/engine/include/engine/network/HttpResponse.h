@@ -29,11 +29,15 @@ public:
     std::string getBodyText() const { return std::string(body_.begin(), body_.end()); }
     // Why the transfer failed; empty on success.
     const std::string& getErrorText() const { return errorText_; }
+    // The request was dropped from the waiting queue and never sent: a failure with no
+    // status and no body.
+    bool isDropped() const { return dropped_; }
 
     void setSucceeded(bool succeeded) { succeeded_ = succeeded; }
     void setStatusCode(int statusCode) { statusCode_ = statusCode; }
     void setBody(std::vector<char> body) { body_ = std::move(body); }
     void setErrorText(std::string errorText) { errorText_ = std::move(errorText); }
+    void setDropped(bool dropped) { dropped_ = dropped; }
 
 private:
     HttpRequest* request_;
@@ -41,6 +45,7 @@ private:
     int statusCode_ = kNoStatus;
     std::vector<char> body_;
     std::string errorText_;
+    bool dropped_ = false;
 };
 
 }  // namespace engine

@@ -49,12 +49,12 @@ bool PurchaseLedger::purchaseDidStart(const StorePack& pack) {
         return false;
     }
     store()->setString(kStartedPackKey, PurchaseRecords::writePack(pack));
-    return store()->flush();
+    return store()->flushAndWait();
 }
 
 void PurchaseLedger::purchaseDidNotComplete() {
     store()->removeKey(kStartedPackKey);
-    store()->flush();
+    store()->flushAndWait();
 }
 
 bool PurchaseLedger::hasStartedPurchase() const {
@@ -97,7 +97,7 @@ void PurchaseLedger::saveRecords(const std::vector<PurchaseRecord>& records) {
     } else {
         store()->setString(kRecordsKey, PurchaseRecords::writeRecords(records));
     }
-    store()->flush();
+    store()->flushAndWait();
 }
 
 void PurchaseLedger::sendPendingRecord() {

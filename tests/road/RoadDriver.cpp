@@ -93,7 +93,8 @@ std::string RoadDriver::frameTimeReport(std::size_t slowest) const {
     std::sort(times.begin(), times.end());
     const auto over = std::count_if(times.begin(), times.end(), [](double ms) { return ms > kFrameMilliseconds; });
     char line[256];
-    std::snprintf(line, sizeof line, "road_frames: passes=%zu median_ms=%.3f p99_ms=%.3f max_ms=%.3f over_16.7ms=%ld\n",
+    std::snprintf(line, sizeof line,
+                  "road_frames: passes=%zu median_ms=%.3f p99_ms=%.3f max_ms=%.3f over_16.7ms=%ld\n",
                   times.size(), percentile(times, 0.5), percentile(times, 0.99), times.empty() ? 0.0 : times.back(),
                   static_cast<long>(over));
     std::string report = line;

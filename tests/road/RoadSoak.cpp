@@ -672,6 +672,9 @@ int main(int argc, char** argv) {
                     kept ? 1 : 0, faults, counts.c_str(), peakResidentMegabytes());
         if (status != 0) std::printf("road_soak: seed=%ld: %s\n", options.seed, failure.c_str());
         std::printf("%s", driver.frameTimeReport(kSlowestFramesShown).c_str());
+        store->waitForWrites();
+        std::printf("road_frames: synced writes of the settings file in all: %ld\n",
+                    engine::KeyValueStore::syncedWriteCount());
         engine::Director::getInstance()->reset();
     }
     Session::disconnect();

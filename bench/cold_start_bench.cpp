@@ -1,16 +1,18 @@
 // Cold start: from loading libgame.so to the landing screen's first frame (goal: under
-// 50 ms). Each start runs in a fresh child process: it loads the library as the Java side
-// does, then launches the application (this program's own copy of the game; the library's
-// entry points need a JVM) and runs frames of 1/60 s back to back until the landing screen
-// has been drawn. So the company logo's own show (its animation and its wait before the
+// 50 ms). Each start is measured in two fresh processes: the library's load in a new
+// process of a program that holds no other library (library_load: this program holds every
+// library libgame.so needs, which would leave the load only its own relocations), then the
+// launch in a child of this one: the application (this program's own copy of the game; the
+// library's entry points need a JVM) runs frames of 1/60 s back to back until the landing
+// screen has been drawn. So the company logo's own show (its animation and its wait before the
 // preload) costs only its frames, while the preload on the texture cache's thread takes
 // its real time: no game time passes while it is under way. Run with --benchmark_repetitions=10 on a busy machine.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -30,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrameLimit = 60 * 10;
 
 struct Start {
-    double loadSeconds = -1;    // dlopen of libgame.so; 0 when the build has none
+    double loadSeconds = -1;    // dlopen of libgame.so in a fresh process; 0 when the build has none
     double launchSeconds = -1;  // the application's launch to the landing screen's first frame
     int frames = 0;
 };
@@ -44,13 +46,23 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// In the child: one start, from nothing loaded and no settings file.
+// The seconds libgame.so takes to load in a fresh process; 0 when the build has none, -1
+// when it does not load.
+double loadInFreshProcess() {
+    const std::string library = GAME_LIBRARY;
+    if (library.empty()) return 0;
+    const std::string command = std::string(LIBRARY_LOAD) + " '" + library + "'";
+    std::FILE* output = popen(command.c_str(), "r");
+    if (!output) return -1;
+    double seconds = -1;
+    if (std::fscanf(output, "%lf", &seconds) != 1) seconds = -1;
+    return pclose(output) == 0 ? seconds : -1;
+}
+
+// In the child: the launch, from no settings file.
 Start startOnce() {
     Start start;
-    const Clock::time_point loadStart = Clock::now();
-    const std::string library = GAME_LIBRARY;
-    if (!library.empty() && !dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) return start;
-    start.loadSeconds = library.empty() ? 0 : secondsSince(loadStart);
+    start.loadSeconds = 0;
 
     char folder[] = "/tmp/cold-start-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0) return start;
@@ -74,7 +86,7 @@ Start startOnce() {
     return start;
 }
 
-// Runs startOnce() in a child and reads its figures back through a pipe.
+// Runs startOnce() in a child and reads its figures back through a pipe; then the load.
 bool startInChild(Start& start) {
     int channel[2];
     if (pipe(channel) != 0) return false;
@@ -90,6 +102,7 @@ bool startInChild(Start& start) {
     const bool read_ = child > 0 && read(channel[0], &start, sizeof start) == static_cast<ssize_t>(sizeof start);
     close(channel[0]);
     if (child > 0) waitpid(child, nullptr, 0);
+    start.loadSeconds = loadInFreshProcess();
     return read_ && start.loadSeconds >= 0 && start.launchSeconds >= 0;
 }
 

@@ -1,8 +1,10 @@
 // The friends' ranking: the whole screen of 100 friends, from its create() through the
 // list's answer to its first frame drawn (goal: within one frame, 16.7 ms); with 5,000
 // friends, building the table from an answer already read (goal: within one frame), and
-// one pass of the main loop while the list scrolls with every row built (goal: under 1 ms). Pictures come from the picture cache, as they do
-// once the ranking was seen. Run with --benchmark_repetitions=10 on a busy machine.
+// one pass of the main loop while the list scrolls with every row built (goal: under 1 ms); and
+// the end of a game with a new weekly best, which re-sorts the cached ranking of 5,000
+// friends (goal: under 1 ms). Pictures come from the picture cache, as they do once the
+// ranking was seen. Run with --benchmark_repetitions=10 on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,6 +21,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/EndGameRewards.h"
 #include "social/GetFriendLayer.h"
 
 namespace {
@@ -140,6 +143,34 @@ void BM_MainLoopPassWhileTheRankingScrolls(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 BENCHMARK(BM_MainLoopPassWhileTheRankingScrolls)->Unit(benchmark::kMicrosecond);
+
+// The player's record near the end of the list; the new best moves it to the top, with
+// every other record in place.
+void BM_EndOfGameRankingUpdate5000(benchmark::State& state) {
+    bench_support::setUpEngineWithAssets("rankings-bench-store.json");
+    UserInfo* profile = UserInfo::sharedInfo();
+    RefPtr<Array> records = friendRecords();
+    const std::string playerId = std::to_string(20001 + kFriends - 10);
+    profile->setUserID(playerId.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Array* list = profile->initFriendListArray();
+        list->reserve(records->count());
+        for (Ref* record : *records) list->addObject(record);
+        auto* player = records->objectAtIndexAs<Dictionary>(kFriends - 10);
+        player->setObject(Integer::create(100), "score");
+        profile->setWeeklyHighestScore(100);
+        state.ResumeTiming();
+        EndGameRewards::updateCachedRanking(profile, kFriends * 100);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(list->objectAtIndex(0));
+        AutoreleasePool::shared().drain();
+        state.ResumeTiming();
+    }
+    Director::getInstance()->reset();
+    UserInfo::resetForTesting();
+}
+BENCHMARK(BM_EndOfGameRankingUpdate5000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 

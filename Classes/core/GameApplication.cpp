@@ -109,7 +109,8 @@ void GameApplication::applicationDidEnterBackground() {
 bool GameApplication::quitUnlessKeptAlive() {
     if (store()->getInt(kShouldKillAndroidAppKey, 0) != 0 || AndroidBridge::isFacebookLoggingIn()) return false;
     store()->setInt(kShouldKillAndroidAppKey, 1);
-    store()->flush();
+    // The Java side may end the process at once: the flag must be on disk first.
+    store()->flushAndWait();
     AndroidBridge::quitApp();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "game/EndGameRewards.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/UserInfo.h"
@@ -8,6 +9,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/RefPtr.h"
+#include "server/RankingOrder.h"
 
 namespace {
 
@@ -28,17 +30,17 @@ bool isPlayersRecord(engine::Dictionary* record, const char* userId) {
     return record && record->valueForKey("id") == userId;
 }
 
-// Each record goes before the first one already placed whose score is not higher, so the
-// highest come first and equal scores end up in the reverse of their order before.
+// The answer reader's order: highest score first, equal scores in the reverse of their
+// order before.
 std::vector<engine::RefPtr<engine::Ref>> sortedByScore(engine::Array* list) {
+    std::vector<std::uint64_t> keys;
+    keys.reserve(list->count());
+    for (engine::Ref* object : *list)
+        keys.push_back(RankingOrder::key(integerOf(dynamic_cast<engine::Dictionary*>(object), "score"), keys.size()));
+    RankingOrder::sortDescending(keys);
     std::vector<engine::RefPtr<engine::Ref>> placed;
-    for (engine::Ref* object : *list) {
-        const long long score = integerOf(dynamic_cast<engine::Dictionary*>(object), "score");
-        auto at = std::find_if(placed.begin(), placed.end(), [&](const engine::RefPtr<engine::Ref>& other) {
-            return integerOf(dynamic_cast<engine::Dictionary*>(other.get()), "score") <= score;
-        });
-        placed.insert(at, engine::RefPtr<engine::Ref>(object));
-    }
+    placed.reserve(keys.size());
+    for (std::uint64_t key : keys) placed.emplace_back(list->objectAtIndex(RankingOrder::positionOf(key)));
     return placed;
 }
 

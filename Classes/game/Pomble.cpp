@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "core/UserInfo.h"
@@ -12,6 +13,8 @@
 #include "engine/base/Array.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/PropertyList.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/base/String.h"
@@ -85,11 +88,27 @@ Animation* buildNumberedAnimation(const CachedAnimationRecipe& recipe) {
     return animation;
 }
 
+// A picture-name list, read from its file once and kept until the engine is reset (every
+// piece of a board asks for one); null, logged by the reader, while there is none.
+engine::Array* pictureList(const std::string& list) {
+    // Never destroyed: pieces torn down at exit may still ask.
+    static auto* const lists = [] {
+        auto* kept = new std::map<std::string, engine::RefPtr<engine::Array>>();
+        engine::Director::getInstance()->addResetHook([kept] { kept->clear(); });
+        return kept;
+    }();
+    auto found = lists->find(list);
+    if (found != lists->end()) return found->second.get();
+    engine::Array* names = engine::PropertyList::arrayFromFile(list);
+    if (names) (*lists)[list] = names;
+    return names;
+}
+
 // Entries first..last of a picture-name list; a missing list or entry is logged and left out.
 Animation* buildListAnimation(const char* list, int first, int last) {
     Animation* animation = Animation::create();
     animation->setDelayPerUnit(kFrameDelay);
-    engine::Array* names = engine::PropertyList::arrayFromFile(list);
+    engine::Array* names = pictureList(list);
     if (!names) {
         engine::log("Pomble: no picture list %s", list);
         return animation;
@@ -108,7 +127,7 @@ Animation* buildListAnimation(const char* list, int first, int last) {
 // The "brickName" picture of a colour and letter; null when there is none.
 Sprite* brickPicture(int type, int letter) {
     if (!PieceType::isColour(type) || letter < 1 || letter > 3) return nullptr;
-    engine::Array* names = engine::PropertyList::arrayFromFile(kBrickList);
+    engine::Array* names = pictureList(kBrickList);
     if (!names) {
         engine::log("Pomble: no picture list %s", kBrickList);
         return nullptr;

@@ -1,6 +1,7 @@
 #include "server/AnswerReader.h"
 
 #include "server/ParsedAnswer.h"
+#include "server/RankingOrder.h"
 #include "server/RapidJsonDocument.h"
 
 #include <algorithm>
@@ -389,34 +390,6 @@ AnswerContents listRefusal(const Value& root, int status) {
     return contents;
 }
 
-// Equal scores have always ended in the reverse of their answer order (each record went in
-// front of the first one placed whose score was not higher); ordering by score and then
-// by answer position, both descending, gives the same order without a quadratic insertion.
-// Both go into one integer per record, so the sort compares plain integers.
-std::uint64_t sortKey(int score, std::size_t position) {
-    auto biasedScore = static_cast<std::uint64_t>(static_cast<std::uint32_t>(score) ^ 0x80000000u);
-    return (biasedScore << 32) | static_cast<std::uint32_t>(position);
-}
-
-// Largest first, one byte at a time from the lowest (a byte all keys share takes no pass):
-// a few passes over the keys instead of a comparison sort's dozen for a long list.
-void sortDescending(std::vector<std::uint64_t>& keys) {
-    std::vector<std::uint64_t> buffer(keys.size());
-    for (unsigned shift = 0; shift < 64; shift += 8) {
-        std::size_t counts[256] = {};
-        for (std::uint64_t key : keys) ++counts[255 - ((key >> shift) & 0xFF)];
-        if (keys.empty() || counts[255 - ((keys.front() >> shift) & 0xFF)] == keys.size()) continue;
-        std::size_t start = 0;
-        for (std::size_t& count : counts) {
-            std::size_t next = start + count;
-            count = start;
-            start = next;
-        }
-        for (std::uint64_t key : keys) buffer[counts[255 - ((key >> shift) & 0xFF)]++] = key;
-        keys.swap(buffer);
-    }
-}
-
 std::size_t scoreField(const Rules& rules) {
     for (std::size_t i = 0; i < rules.size(); ++i) {
         if (rules[i].outputKey == "score") return i;
@@ -495,7 +468,7 @@ private:
     void openFriend();
     void closeFriend();
     const FieldValue* fieldsOf(std::uint64_t key) const {
-        return read_.fields.data() + static_cast<std::uint32_t>(key) * rules_.size();
+        return read_.fields.data() + RankingOrder::positionOf(key) * rules_.size();
     }
     engine::Ref* newFieldObject(const FieldValue& value, FieldType type) const;
     void reserveForList();
@@ -661,7 +634,7 @@ void FriendRecords::closeFriend() {
         read_.texts.resize(read_.friendTexts);
         return;
     }
-    read_.keys.push_back(sortKey(read_.fields[read_.friendFields + kScore].integer, read_.keys.size()));
+    read_.keys.push_back(RankingOrder::key(read_.fields[read_.friendFields + kScore].integer, read_.keys.size()));
 }
 
 engine::Ref* FriendRecords::newFieldObject(const FieldValue& value, FieldType type) const {
@@ -670,7 +643,7 @@ engine::Ref* FriendRecords::newFieldObject(const FieldValue& value, FieldType ty
 }
 
 engine::Array* FriendRecords::sortedByScore() {
-    sortDescending(read_.keys);
+    RankingOrder::sortDescending(read_.keys);
     engine::Array* sorted = engine::Array::create();
     sorted->reserve(read_.keys.size());
     for (std::uint64_t key : read_.keys) {

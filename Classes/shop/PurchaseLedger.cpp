@@ -56,12 +56,12 @@ bool PurchaseLedger::purchaseDidStart(const StorePack& pack) {
         return false;
     }
     store()->setString(kStartedPackKey, PurchaseRecords::writePack(pack));
-    return store()->flush();
+    return store()->flushAndWait();
 }
 
 void PurchaseLedger::purchaseDidNotComplete() {
     store()->removeKey(kStartedPackKey);
-    store()->flush();
+    store()->flushAndWait();
 }
 
 bool PurchaseLedger::hasStartedPurchase() const {
@@ -105,7 +105,7 @@ bool PurchaseLedger::saveRecords(const std::vector<PurchaseRecord>& records) {
     } else {
         store()->setString(kRecordsKey, PurchaseRecords::writeRecords(records));
     }
-    return store()->flush();
+    return store()->flushAndWait();
 }
 
 void PurchaseLedger::sendPendingRecord() {

@@ -44,7 +44,12 @@ public:
     CoreTestSettings& operator=(const CoreTestSettings&) = delete;
 
     const testing_support::TempFolder& folder() const { return folder_; }
-    const std::string& storePath() const { return storePath_; }
+    // The shared store's file, once every flush so far has reached it: a second reader of
+    // the file sees what the game flushed.
+    const std::string& storePath() const {
+        engine::KeyValueStore::getInstance()->waitForWrites();
+        return storePath_;
+    }
     engine::KeyValueStore& store() const { return *engine::KeyValueStore::getInstance(); }
 
     // Writes a resource file where the search path finds it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,32 @@ TEST_F(CachedRankingTest, ANewBestGoesToTheFirstOfThePlayersRecordsAndKeepsAHigh
     EXPECT_EQ(valueOf(0, "score"), 60);
     EXPECT_EQ(valueOf(0, "highscore"), 9000);
     EXPECT_EQ(valueOf(2, "score"), 10);
+}
+
+// Many equal scores, negative ones and scores beyond an int's range: the order is the one
+// placing each record in front of the first placed whose score is not higher.
+TEST_F(CachedRankingTest, ALongListComesOutAsPlacingEachRecordInFrontOfTheFirstNotHigher) {
+    std::vector<std::pair<std::string, int>> records;
+    for (int i = 0; i < 600; ++i) records.emplace_back(std::to_string(100 + i), (i * 37) % 23 - 11);
+    records.emplace_back("7", 0);
+    cacheFriends(records);
+    auto* wide = profile->getFriendListArray()->objectAtIndexAs<engine::Dictionary>(3);
+    wide->setObject(engine::Integer::create(5000000000LL), "score");
+    wide->setObject(engine::String::create("wide"), "name");
+    std::vector<std::pair<long long, std::string>> placed;
+    for (engine::Ref* object : *profile->getFriendListArray()) {
+        auto* record = dynamic_cast<engine::Dictionary*>(object);
+        const long long score = record->valueForKey("id") == std::string("7") ? 40
+                                                                               : record->objectForKeyAs<engine::Integer>("score")->getValue();
+        auto at = std::find_if(placed.begin(), placed.end(), [&](const auto& other) { return other.first <= score; });
+        placed.insert(at, {score, record->valueForKey("name")});
+    }
+    profile->setWeeklyHighestScore(10);
+    EndGameRewards::updateCachedRanking(profile, 40);
+    std::vector<std::string> expected;
+    for (const auto& record : placed) expected.push_back(record.second);
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(names().front(), "wide");
 }
 
 TEST_F(CachedRankingTest, NoCachedListNoChange) {

@@ -83,8 +83,11 @@ protected:
 TEST_F(LoadingLayerTest, TheScreenIsBuiltAsLaidOut) {
     resetLocalizationTable();
     setLanguage(kLanguageEnglish);
-    LoadingLayer* loading = show(LoadingLayer::create());
+    // Read before the first pass: pictures' sizes come from their headers, so the worker
+    // may well have them all by the first pass, which takes the labels down.
+    LoadingLayer* loading = LoadingLayer::create();
     ASSERT_NE(loading, nullptr);
+    engine::RefPtr<LoadingLayer> held(loading);
     EXPECT_EQ(loading->getImageCount(), 68);
     ASSERT_NE(loading->getPercentLabel(), nullptr);
     // The pictures the screen itself shows are cached by then and counted at once.
@@ -93,6 +96,7 @@ TEST_F(LoadingLayerTest, TheScreenIsBuiltAsLaidOut) {
     EXPECT_EQ(loading->getPercentLabel()->getPosition(), engine::Vec2(330, 420));
     EXPECT_EQ(loading->getLoadingLabel()->getString(), "Loading...");
     EXPECT_EQ(loading->getLoadingLabel()->getPosition(), engine::Vec2(340, 480));
+    show(loading);
     engine::Node* fill = loading->getChildByTag(LoadingLayer::kTagFill);
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->getPosition(), engine::Vec2(245, 420));

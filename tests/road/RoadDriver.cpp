@@ -1,5 +1,6 @@
 #include "RoadDriver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "support/TouchDriver.h"
 
 namespace road {
@@ -53,11 +55,59 @@ engine::Node* RoadDriver::find(const std::function<bool(engine::Node*)>& test) {
 bool RoadDriver::idle() { return engine::HttpClient::getInstance()->getPendingCount() == 0; }
 
 void RoadDriver::frame() {
+    const std::string before = screenName();
+    const long writesBefore = engine::KeyValueStore::syncedWriteCount();
+    const auto start = std::chrono::steady_clock::now();
     engine::Director::getInstance()->mainLoop(kFrame);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const std::string after = screenName();
+    frameTimes_.push_back({frames_, took.count(), before == after ? before : before + " -> " + after,
+                           engine::KeyValueStore::syncedWriteCount() - writesBefore});
     ++frames_;
     // The answers come over HTTPS in real time: while one is due, let more of it pass.
     const bool waiting = engine::HttpClient::getInstance()->getPendingCount() != 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(waiting ? 5 : 1));
+}
+
+std::string RoadDriver::screenName() {
+    engine::Node* shown = screen();
+    return shown ? shown->typeName() : "a transition";
+}
+
+namespace {
+
+// The value below which `share` of the sorted times lie (nearest rank).
+double percentile(const std::vector<double>& sorted, double share) {
+    if (sorted.empty()) return 0;
+    const auto rank = static_cast<std::size_t>(share * static_cast<double>(sorted.size()));
+    return sorted[std::min(rank, sorted.size() - 1)];
+}
+
+}  // namespace
+
+std::string RoadDriver::frameTimeReport(std::size_t slowest) const {
+    constexpr double kFrameMilliseconds = 1000.0 / 60;
+    std::vector<double> times;
+    times.reserve(frameTimes_.size());
+    for (const FrameTime& time : frameTimes_) times.push_back(time.milliseconds);
+    std::sort(times.begin(), times.end());
+    const auto over = std::count_if(times.begin(), times.end(), [](double ms) { return ms > kFrameMilliseconds; });
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "road_frames: passes=%zu median_ms=%.3f p99_ms=%.3f max_ms=%.3f over_16.7ms=%ld\n",
+                  times.size(), percentile(times, 0.5), percentile(times, 0.99), times.empty() ? 0.0 : times.back(),
+                  static_cast<long>(over));
+    std::string report = line;
+    std::vector<FrameTime> worst = frameTimes_;
+    const std::size_t shown = std::min(slowest, worst.size());
+    std::partial_sort(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(shown), worst.end(),
+                      [](const FrameTime& a, const FrameTime& b) { return a.milliseconds > b.milliseconds; });
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::snprintf(line, sizeof line, "road_frames: slow %zu: %.3f ms at frame %ld on %s, synced writes %ld\n", i + 1,
+                      worst[i].milliseconds, worst[i].frame, worst[i].screen.c_str(), worst[i].syncedWrites);
+        report += line;
+    }
+    return report;
 }
 
 void RoadDriver::frames(long count) {

@@ -47,6 +47,19 @@ public:
     void frames(long count);
 
     const std::string& failure() const { return failure_; }
+
+    // What one pass of the main loop took, on which screen (the one before the pass, and
+    // the one after when it changed), with the settings store's synced writes it made.
+    struct FrameTime {
+        long frame = 0;
+        double milliseconds = 0;
+        std::string screen;
+        long syncedWrites = 0;
+    };
+    const std::vector<FrameTime>& frameTimes() const { return frameTimes_; }
+    // Lines "road_frames: ..." of the distribution: median, 99th percentile, the slowest
+    // pass, the passes over one frame of 16.7 ms, then the `slowest` slowest passes.
+    std::string frameTimeReport(std::size_t slowest) const;
     long frameCount() const { return frames_; }
     long boxesClosed() const { return boxesClosed_; }
 
@@ -83,6 +96,7 @@ private:
     // Taps the cross of a box the step does not own; true when it did.
     bool closeStrayBox(const Step& step);
     void frame();
+    static std::string screenName();
     bool fail(const std::string& why);
 
     long frameLimit_;
@@ -92,6 +106,7 @@ private:
     int triesOnLastBox_ = 0;
     long lastTryFrame_ = 0;
     std::string failure_;
+    std::vector<FrameTime> frameTimes_;
 };
 
 }  // namespace road

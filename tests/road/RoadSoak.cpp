@@ -13,6 +13,12 @@
 //                                                 takes effect on the server before its answer
 //                                                 is spoilt (an answer lost, not a request);
 //                                                 no refusals then, which are answers.
+//             [--friends N] [--flash-ms MS]       N seeded friends of every player on the
+//                                                 server; MS added to every synced write of
+//                                                 the settings store, as a phone's flash.
+//
+// Lines "road_frames: ..." follow: the passes' times (median, 99th percentile, slowest),
+// and the slowest passes with their screen.
 //
 // With --share 0 in a Release build it is the whole road's memory figure: the line ends
 // with the process's peak resident memory (the goal: under 64 MB).
@@ -105,6 +111,7 @@ const std::vector<std::string> kGemPrices = {"¥120", "¥480", "¥960"};
 constexpr int kBackgroundMilliseconds = 300;
 // The resume request goes out within these frames of the return to the foreground.
 constexpr long kResumeFrames = 30;
+constexpr std::size_t kSlowestFramesShown = 10;
 
 UserInfo* profile() { return UserInfo::sharedInfo(); }
 
@@ -614,6 +621,8 @@ struct Options {
     double share = kDefaultShare;
     // The faulted requests take effect on the server first: their answers are lost.
     bool applied = false;
+    long friends = -1;  // the server's own default
+    double flashMilliseconds = 0;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -631,13 +640,17 @@ bool parse(int argc, char** argv, Options& options) {
             options.seed = std::strtol(argv[i + 1], &end, 10);
         } else if (name == "--share") {
             options.share = std::strtod(argv[i + 1], &end);
+        } else if (name == "--friends") {
+            options.friends = std::strtol(argv[i + 1], &end, 10);
+        } else if (name == "--flash-ms") {
+            options.flashMilliseconds = std::strtod(argv[i + 1], &end);
         } else {
             return false;
         }
         if (!end || *end != '\0') return false;
         ++i;
     }
-    return values <= 2 && options.share >= 0 && options.share <= 1;
+    return values <= 4 && options.share >= 0 && options.share <= 1 && options.flashMilliseconds >= 0;
 }
 
 std::string chaosRequest(const Options& options) {
@@ -691,10 +704,14 @@ double peakResidentMegabytes() {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: road_soak [--seed N] [--share 0..1] [--applied]\n");
+        std::fprintf(stderr, "usage: road_soak [--seed N] [--share 0..1] [--applied] [--friends N] [--flash-ms MS]\n");
         return 2;
     }
-    Session::start();
+    std::vector<std::string> serverOptions;
+    if (options.friends >= 0) serverOptions = {"--friends", std::to_string(options.friends)};
+    Session::start(serverOptions);
+    engine::KeyValueStore::addLatencyToSyncedWritesForTesting(
+        std::chrono::microseconds(static_cast<long long>(options.flashMilliseconds * 1000)));
     std::filesystem::path folder;
     if (!Session::connect() || !enterFreshFolder(options.seed, folder)) {
         std::fprintf(stderr, "road_soak: %s\n",
@@ -750,6 +767,10 @@ int main(int argc, char** argv) {
                     kept ? 1 : 0, faults, counts.c_str(), road.purchasesMade(), credited, ahead.hearts, ahead.gems,
                     peakResidentMegabytes());
         if (status != 0) std::printf("road_soak: seed=%ld: %s\n", options.seed, failure.c_str());
+        std::printf("%s", driver.frameTimeReport(kSlowestFramesShown).c_str());
+        store->waitForWrites();
+        std::printf("road_frames: synced writes of the settings file in all: %ld\n",
+                    engine::KeyValueStore::syncedWriteCount());
         engine::Director::getInstance()->reset();
     }
     Session::disconnect();

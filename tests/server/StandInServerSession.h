@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "OperationCases.h"
@@ -25,10 +26,12 @@ class StandInServerSession {
 public:
     static constexpr auto kAnswerLimit = std::chrono::seconds(20);
 
-    static void start() {
+    // `extraOptions` go to the server's command line (e.g. "--friends", "5000").
+    static void start(const std::vector<std::string>& extraOptions = {}) {
         if (server_) return;
         server_ = new StandInServer;
-        started_ = server_->start(build_settings::kGameServerApiUser, build_settings::kGameServerApiPassword);
+        started_ = server_->start(build_settings::kGameServerApiUser, build_settings::kGameServerApiPassword,
+                                  extraOptions);
     }
     static void stop() {
         delete server_;

@@ -17,7 +17,14 @@ namespace {
 class BuyItemPlayTest : public shop_testing::ItemSelectionFixture {
 protected:
     // The heart flight, the burst and the pause before the hand-over: about 1.35 s.
-    static void waitForHandOver() { step(90); }
+    // Frame by frame until the loading screen or the game comes: the loading screen may
+    // stay only a frame or two, as its pictures' sizes come from their headers.
+    static void waitForHandOver() {
+        for (int frame = 0; frame < 90; ++frame) {
+            if (dynamic_cast<LoadingLayer*>(currentScreen()) || dynamic_cast<GameLayer*>(currentScreen())) return;
+            step(1);
+        }
+    }
 
     static bool audioCalled(const std::string& operation) {
         for (const auto& call : AudioEngine::getInstance()->history())

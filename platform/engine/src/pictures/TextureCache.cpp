@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/pictures/Image.h"
+#include "pictures/PictureHeader.h"
 #include "engine/scene/Director.h"
 #include "storage/ResourcePath.h"
 
@@ -43,12 +44,17 @@ Texture2D* TextureCache::insert(const std::string& path, const std::string& name
     return texture;
 }
 
-// The whole picture is decoded, so that one that cannot be shown is never cached; its pixels
-// go at once, as the texture does not keep them.
-TextureCache::PictureSize TextureCache::decodedSize(const std::string& path) {
-    Image image;
-    if (!image.initWithImageFile(path)) return {};
-    return {image.getWidth(), image.getHeight()};
+// The texture keeps no pixels, so its size is read from the file's header alone: a file
+// whose header is sound but whose pixels are not is cached, and its texture draws nothing
+// (the renderer decodes the file when it draws, and refuses it then).
+TextureCache::PictureSize TextureCache::headerSize(const std::string& path) {
+    PictureHeader header;
+    std::string error;
+    if (!PictureHeader::read(path, PictureLimits{}, header, error)) {
+        log("TextureCache: cannot load \"%s\": %s", path.c_str(), error.c_str());
+        return {};
+    }
+    return {header.width, header.height};
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
@@ -59,7 +65,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     }
     auto it = textures_.find(path);
     if (it != textures_.end()) return it->second.get();
-    PictureSize size = decodedSize(path);
+    PictureSize size = headerSize(path);
     if (!size.loaded()) return nullptr;
     return insert(path, name, size);
 }
@@ -103,7 +109,7 @@ void TextureCache::workerLoop() {
         busy_ = true;
         lock.unlock();
         // Nothing here touches a reference count that the main thread can see.
-        PictureSize size = decodedSize(path);
+        PictureSize size = headerSize(path);
         lock.lock();
         decoded_.push_back({std::move(path), size});
         // Posted before the worker reports itself idle, so a waiter that saw it idle knows

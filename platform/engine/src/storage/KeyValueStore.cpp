@@ -14,6 +14,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -22,6 +23,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "storage/StoreWriter.h"
+#include "storage/SyncedWrites.h"
 
 namespace engine {
 
@@ -232,6 +235,7 @@ bool writeAtomically(const std::string& path, const std::string& text, bool keep
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     if (!ok) error = std::strerror(errno);
+    if (ok) SyncedWrites::note();
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = std::strerror(errno);
@@ -389,26 +393,92 @@ bool KeyValueStore::setString(const std::string& key, const std::string& value) 
 
 bool KeyValueStore::removeKey(const std::string& key) {
     ensureLoaded();
-    if (values_.erase(key) == 0) return !unsaved_;
-    return save();
+    if (values_.erase(key) == 0) return true;
+    return changed();
 }
 
 bool KeyValueStore::store(const std::string& key, Value value) {
     ensureLoaded();
     values_[key] = std::move(value);
-    return save();
+    return changed();
+}
+
+// Once the process has begun its exit, nothing flushes after this set: it writes at once.
+bool KeyValueStore::changed() {
+    unsaved_ = true;
+    watchForExit();
+    return exitHasBegun() ? flushAndWait() : true;
 }
 
 bool KeyValueStore::flush() {
     ensureLoaded();
-    return unsaved_ ? save() : true;
+    if (unsaved_ || (writer_ && writer_->lastWriteFailed())) handOver();
+    return !writer_ || !writer_->lastWriteFailed();
 }
 
-void KeyValueStore::reload() { load(); }
+bool KeyValueStore::flushAndWait() {
+    flush();
+    return waitForWrites();
+}
+
+bool KeyValueStore::waitForWrites() { return !writer_ || writer_->waitFor(ticket_); }
+
+void KeyValueStore::handOver() {
+    if (!writer_) writer_ = std::make_unique<StoreWriter>(&writeAtomically);
+    ticket_ = writer_->hand(path_, serialize(), keepDamagedFile_);
+    keepDamagedFile_ = false;
+    unsaved_ = false;
+}
+
+// What another store or process reads must hold every value set here so far.
+void KeyValueStore::reload() {
+    if (loaded_) flushAndWait();
+    load();
+}
 
 void KeyValueStore::setFilePath(const std::string& filePath) {
+    if (loaded_) flushAndWait();
     requestedPath_ = filePath;
     load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    if (loaded_) flushAndWait();
+    std::lock_guard<std::mutex> lock(exitWatch().mutex);
+    exitWatch().stores.erase(this);
+}
+
+KeyValueStore::ExitWatch& KeyValueStore::exitWatch() {
+    // Never destroyed: stores made or torn down late at exit still reach it.
+    static ExitWatch* const watch = new ExitWatch();
+    return *watch;
+}
+
+void KeyValueStore::watchForExit() {
+    ExitWatch& watch = exitWatch();
+    std::lock_guard<std::mutex> lock(watch.mutex);
+    watch.stores.insert(this);
+    if (watch.registered) return;
+    watch.registered = true;
+    std::atexit(&KeyValueStore::writeEveryStoreAtExit);
+}
+
+bool KeyValueStore::exitHasBegun() {
+    ExitWatch& watch = exitWatch();
+    std::lock_guard<std::mutex> lock(watch.mutex);
+    return watch.exiting;
+}
+
+// A clean exit loses nothing set: what no flush handed over yet is written now.
+void KeyValueStore::writeEveryStoreAtExit() {
+    ExitWatch& watch = exitWatch();
+    std::set<KeyValueStore*> stores;
+    {
+        std::lock_guard<std::mutex> lock(watch.mutex);
+        watch.exiting = true;
+        stores = watch.stores;
+    }
+    for (KeyValueStore* store : stores) store->flushAndWait();
 }
 
 std::string KeyValueStore::getFilePath() {
@@ -439,16 +509,11 @@ std::string KeyValueStore::serialize() const {
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
-bool KeyValueStore::save() {
-    std::string error;
-    if (!writeAtomically(path_, serialize(), keepDamagedFile_, error)) {
-        log("KeyValueStore: cannot write %s (%s)", path_.c_str(), error.c_str());
-        unsaved_ = true;
-        return false;
-    }
-    unsaved_ = false;
-    keepDamagedFile_ = false;
-    return true;
+long KeyValueStore::syncedWriteCount() { return SyncedWrites::count(); }
+
+void KeyValueStore::addLatencyToSyncedWritesForTesting(std::chrono::microseconds latency) {
+    SyncedWrites::setAddedLatency(latency);
 }
+
 
 }  // namespace engine

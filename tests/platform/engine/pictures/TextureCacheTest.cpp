@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +132,19 @@ TEST_F(TextureCacheTest, AFileThatNoLongerDecodesToItsTexturesSizeGivesNoPixels)
         EXPECT_EQ(logLines().size(), 1u);
         EXPECT_EQ(texture->getContentSize(), Size(4, 4));  // what the screens laid out stays
     }
+}
+
+// The size comes from the file's header: pixels damaged behind a sound header are found
+// only when the renderer decodes them, and then nothing is drawn.
+TEST_F(TextureCacheTest, APictureWithASoundHeaderIsCachedAtItsSizeAndItsDamagedPixelsDrawNothing) {
+    std::string path = pngFile("cut.png", 6, 3);
+    std::filesystem::resize_file(path, 40);
+    Texture2D* texture = cache()->addImage(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), Size(6, 3));
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_EQ(texture->loadPixels(), nullptr);
+    EXPECT_EQ(logLines().size(), 1u);
 }
 
 // The loading screen fills the cache for the games of the whole run, which skip it after the

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -75,18 +76,49 @@ TEST_F(KeyValueStoreTest, EveryKindOfValueSurvivesARestart) {
     EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(KeyValueStoreTest, EachSetIsOnDiskAtOnceAndReloadReadsIt) {
+// The heart timer sets six values at once: they reach the disk together, in one synced
+// write, at the flush.
+TEST_F(KeyValueStoreTest, SetsStayInMemoryUntilAFlushWritesThemOnceAndAFlushOfNothingWritesNothing) {
     KeyValueStore store(path);
     KeyValueStore other(path);
-    store.setInt("extratimelife", 3);
-    EXPECT_NE(temp.read("UserDefault.json").find("extratimelife"), std::string::npos);
+    const long writesBefore = KeyValueStore::syncedWriteCount();
+    for (int i = 0; i < 6; ++i) store.setInt("extratimelife" + std::to_string(i), i);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(KeyValueStore::syncedWriteCount(), writesBefore);
+    EXPECT_TRUE(store.flushAndWait());
+    EXPECT_EQ(KeyValueStore::syncedWriteCount(), writesBefore + 1);
+    EXPECT_NE(temp.read("UserDefault.json").find("extratimelife5"), std::string::npos);
     other.reload();
-    EXPECT_EQ(other.getInt("extratimelife"), 3);
-    EXPECT_TRUE(store.flush());
-    EXPECT_TRUE(store.removeKey("extratimelife"));
+    EXPECT_EQ(other.getInt("extratimelife3"), 3);
+
+    EXPECT_TRUE(store.flushAndWait());
+    EXPECT_TRUE(store.removeKey("no such key"));
+    EXPECT_TRUE(store.flushAndWait());
+    EXPECT_EQ(KeyValueStore::syncedWriteCount(), writesBefore + 1) << "nothing changed, nothing written";
+
+    EXPECT_TRUE(store.removeKey("extratimelife3"));
+    EXPECT_TRUE(store.flushAndWait());
     other.reload();
-    EXPECT_FALSE(other.hasKey("extratimelife"));
+    EXPECT_FALSE(other.hasKey("extratimelife3"));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+// Flushes made while the disk is slow do not queue up: the newest values replace the ones
+// not yet begun, and every value is on disk once the store is waited for.
+TEST_F(KeyValueStoreTest, FlushesDuringASlowWriteEndInTheNewestValuesWithFewerWrites) {
+    KeyValueStore store(path);
+    KeyValueStore::addLatencyToSyncedWritesForTesting(std::chrono::milliseconds(20));
+    const long writesBefore = KeyValueStore::syncedWriteCount();
+    for (int i = 1; i <= 10; ++i) {
+        store.setInt("heartcount", i);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(store.waitForWrites());
+    KeyValueStore::addLatencyToSyncedWritesForTesting(std::chrono::microseconds(0));
+    const long writes = KeyValueStore::syncedWriteCount() - writesBefore;
+    EXPECT_GE(writes, 1);
+    EXPECT_LT(writes, 10);
+    EXPECT_EQ(KeyValueStore(path).getInt("heartcount"), 10);
 }
 
 TEST_F(KeyValueStoreTest, MissingKeysAndOtherKindsGiveTheDefault) {
@@ -177,6 +209,7 @@ TEST_F(KeyValueStoreTest, DamagedFileReadsAsEmptyWithOneWarningAndTheNextWriteRe
         EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
 
         EXPECT_TRUE(store.setInt("KEYISGAMEPLAYEDONCE", 1));
+        EXPECT_TRUE(store.flushAndWait());
         KeyValueStore restarted(path);
         EXPECT_EQ(restarted.getInt("KEYISGAMEPLAYEDONCE"), 1);
         EXPECT_EQ(warnings.size(), 1u);
@@ -216,6 +249,7 @@ TEST_F(KeyValueStoreTest, AValueOfNoKeptKindDropsOnlyItsOwnEntry) {
         }
 
         EXPECT_TRUE(store.setInt("KEYISGAMEPLAYEDONCE", 1));
+        EXPECT_TRUE(store.flushAndWait());
         KeyValueStore restarted(path);
         EXPECT_EQ(restarted.getInt("KEYISGAMEPLAYEDONCE"), 1);
         EXPECT_EQ(restarted.getInt("extratimelife"), 2);
@@ -270,6 +304,7 @@ TEST_F(KeyValueStoreTest, AFileLargerThanASettingsFileCanBeIsRefusedUnread) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("larger than a settings file can be"), std::string::npos) << warnings[0];
     EXPECT_TRUE(store.setInt("firstlaunchkey", 1));
+    EXPECT_TRUE(store.flushAndWait());
     EXPECT_EQ(KeyValueStore(path).getInt("firstlaunchkey"), 1);
     EXPECT_EQ(std::filesystem::file_size(path + ".damaged"), 300ull * 1024 * 1024);
 }
@@ -280,6 +315,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsAnEmptyStoreUntilTheNextWriteTakesItsP
     EXPECT_EQ(store.getInt("firstlaunchkey", 9), 9);
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_TRUE(store.setInt("firstlaunchkey", 1));
+    EXPECT_TRUE(store.flushAndWait());
     EXPECT_EQ(KeyValueStore(path).getInt("firstlaunchkey"), 1);
     EXPECT_TRUE(std::filesystem::is_directory(path + ".damaged"));
     EXPECT_EQ(warnings.size(), 1u);
@@ -287,13 +323,15 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsAnEmptyStoreUntilTheNextWriteTakesItsP
 
 TEST_F(KeyValueStoreTest, WriteThatCannotLandSaysSoAndKeepsTheValueForThisRun) {
     KeyValueStore store(temp.file("no/such/folder/UserDefault.json"));
-    EXPECT_FALSE(store.setBool("KEYISRATESHOWN", true));
+    EXPECT_TRUE(store.setBool("KEYISRATESHOWN", true));
+    EXPECT_FALSE(store.flushAndWait());
     EXPECT_TRUE(store.getBool("KEYISRATESHOWN"));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("cannot write"), std::string::npos);
-    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush()) << "the last write failed";
+    EXPECT_FALSE(store.waitForWrites());
     std::filesystem::create_directories(temp.file("no/such/folder"));
-    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.flushAndWait()) << "nothing changed since, yet the failed write is made again";
     EXPECT_TRUE(KeyValueStore(store.getFilePath()).getBool("KEYISRATESHOWN"));
 }
 
@@ -320,17 +358,19 @@ private:
 TEST_F(KeyValueStoreTest, WriteCutShortNeverReplacesTheRealFile) {
     KeyValueStore store(path);
     store.setInt("firstlaunchkey", 1);
+    store.flushAndWait();
     const std::string before = temp.read("UserDefault.json");
     {
         FileSizeLimit limit(4096);
-        EXPECT_FALSE(store.setString("friends", std::string(100000, 'f')));
+        store.setString("friends", std::string(100000, 'f'));
+        EXPECT_FALSE(store.flushAndWait());
     }
     EXPECT_EQ(temp.read("UserDefault.json"), before);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_EQ(KeyValueStore(path).getInt("firstlaunchkey"), 1);
 
-    EXPECT_TRUE(store.flush()) << "the value kept in memory is written once the disk has room";
+    EXPECT_TRUE(store.flushAndWait()) << "the value kept in memory is written once the disk has room";
     KeyValueStore restarted(path);
     EXPECT_EQ(restarted.getString("friends").size(), 100000u);
     EXPECT_EQ(restarted.getInt("firstlaunchkey"), 1);
@@ -342,6 +382,7 @@ TEST_F(KeyValueStoreTest, LeftoverTemporaryFileFromACrashIsIgnoredAndReplaced) {
     KeyValueStore store(path);
     EXPECT_EQ(store.getInt("firstlaunchkey"), 1);
     EXPECT_TRUE(store.setInt("extratimelife", 0));
+    EXPECT_TRUE(store.flushAndWait());
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_TRUE(warnings.empty());
 }

@@ -18,10 +18,11 @@ namespace engine {
 
 // Textures by the full path of their picture file, loaded once and shared.
 //
-// Asynchronous loads decode on the cache's own worker thread and report on the main thread,
-// in a later pass of the main loop, in the order they were asked for. The cache holds a
-// reference to each target until its report has run, so a target that everyone else let go
-// still gets its call. A picture the cache already holds is reported at once, during the
+// A texture keeps its picture's size only, read from the file's header (PNG, JPEG, TIFF)
+// without decoding the pixels. Asynchronous loads read it on the cache's own worker thread
+// and report on the main thread, in a later pass of the main loop, in the order they were
+// asked for. The cache holds a reference to each target until its report has run, so a
+// target that everyone else let go still gets its call. A picture the cache already holds is reported at once, during the
 // request; a picture it cannot load is never reported (the failure is logged).
 class TextureCache {
 public:
@@ -80,7 +81,7 @@ private:
     };
 
     TextureCache();
-    static PictureSize decodedSize(const std::string& path);
+    static PictureSize headerSize(const std::string& path);
     Texture2D* insert(const std::string& path, const std::string& name, const PictureSize& size);
     void queueForWorker(const std::string& path);
     void workerLoop();

@@ -1,17 +1,28 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <variant>
 
 namespace engine {
 
+class StoreWriter;
+
 // The game's small persistent settings: typed values under text keys, kept in one JSON
-// file. Every set writes the whole file at once, atomically (a temporary file beside it,
-// synced, then renamed over it), so the file always holds either the old or the new
-// values, never half of them. A file that cannot be read, is not one JSON object or is
+// file. A set changes the values in memory only; flush() writes the whole file once,
+// atomically (a temporary file beside it, synced, then renamed over it), so the file
+// always holds either the old or the new values, never half of them, and a flush with
+// nothing changed writes nothing. The write is made on a thread of the store's own, the
+// newest values winning over older ones not yet written; flushAndWait() is for values
+// that must be on disk before the caller's next step. A clean exit, reload(),
+// setFilePath() and the store's destruction write whatever was set and not yet flushed.
+// A file that cannot be read, is not one JSON object or is
 // larger than kMaxFileSize counts as empty, with one warning in the log; an entry whose value
 // is of no kind kept here is dropped alone, with a warning of its own. Either way the file
 // is kept beside the new one when the next write replaces it, as "<name>.damaged" or, when
@@ -26,6 +37,7 @@ public:
 
     // A store over `filePath`; "" means defaultFilePath(), looked up when first used.
     explicit KeyValueStore(std::string filePath = "");
+    ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -41,8 +53,8 @@ public:
     std::string getString(const std::string& key, const std::string& defaultValue = "");
     bool hasKey(const std::string& key);
 
-    // Each setter keeps the value and writes the file; false when the file could not be
-    // written (the value is kept all the same, and the next write or flush() tries again).
+    // Each setter keeps the value in memory, for the next flush; true unless the process
+    // is exiting and the value, written at once then, could not be written.
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int value);
     bool setLong(const std::string& key, long long value);
@@ -51,8 +63,15 @@ public:
     bool setString(const std::string& key, const std::string& value);
     bool removeKey(const std::string& key);
 
-    // Writes the file if an earlier write failed; true when the file holds every value.
+    // Hands the values to the writer when they changed since the last flush or the last
+    // write failed; false when the last write that finished had failed (the values stay in
+    // memory, and the next flush tries again).
     bool flush();
+    // flush(), then waits until the file holds every value; false when it could not be
+    // written.
+    bool flushAndWait();
+    // Until every flush so far has reached the disk; false when the last write failed.
+    bool waitForWrites();
     // Forgets the values in memory and reads the file again.
     void reload();
     // Switches to another file ("" for the default one) and reads it.
@@ -61,6 +80,13 @@ public:
 
     // "<writable path>UserDefault.json".
     static std::string defaultFilePath();
+
+    // The durable writes (file synced, then renamed into place) every store of this process
+    // has made so far.
+    static long syncedWriteCount();
+    // For benchmarks and tests: each durable write takes this much longer, as a phone's
+    // flash would (5 to 30 ms a synced write); zero takes it off.
+    static void addLatencyToSyncedWritesForTesting(std::chrono::microseconds latency);
 
 private:
     using Value = std::variant<bool, long long, double, std::string>;
@@ -74,8 +100,21 @@ private:
     // The value under `key` when it is a number, else null; a text or flag is logged once.
     const Value* findNumber(const std::string& key);
     bool store(const std::string& key, Value value);
-    bool save();
+    bool changed();
+    void handOver();
     std::string serialize() const;
+
+    // The stores with values to write at a clean exit, and whether it has begun.
+    struct ExitWatch {
+        std::mutex mutex;
+        std::set<KeyValueStore*> stores;
+        bool registered = false;
+        bool exiting = false;
+    };
+    static ExitWatch& exitWatch();
+    void watchForExit();
+    static bool exitHasBegun();
+    static void writeEveryStoreAtExit();
 
     std::string requestedPath_;
     std::string path_;
@@ -86,6 +125,8 @@ private:
     std::map<std::string, Value> values_;
     // Keys whose text or flag a number getter has met and logged since the file was read.
     std::set<std::string> keysReadAsNumbers_;
+    std::unique_ptr<StoreWriter> writer_;
+    std::uint64_t ticket_ = 0;
 };
 
 }  // namespace engine

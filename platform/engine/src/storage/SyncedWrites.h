@@ -1,0 +1,18 @@
+#pragma once
+
+#include <chrono>
+
+namespace engine {
+
+// The settings store's durable writes, counted, and made as slow as a phone's flash when a
+// benchmark or a test asks: this desktop's disk syncs far faster than a phone does.
+class SyncedWrites {
+public:
+    // Called once per durable write (the file synced and renamed into place), on whatever
+    // thread made it; waits out the added latency.
+    static void note();
+    static long count();
+    static void setAddedLatency(std::chrono::microseconds latency);
+};
+
+}  // namespace engine

@@ -713,9 +713,7 @@ void MainLayer::react(LandingBoxes::Reaction reaction) {
             startIndicator();
             ShareManager::sharedInstance()->loginFacebook();
             break;
-        case LandingBoxes::Reaction::OpenFacebookPage:
-            AndroidBridge::openPlimboFacebookPage();
-            break;
+        case LandingBoxes::Reaction::OpenFacebookPage: AndroidBridge::openPlimboFacebookPage(); break;
         case LandingBoxes::Reaction::OpenProductPage:
             AndroidBridge::openURLWithAddressStr(build_settings::kProductPageUrl);
             break;
@@ -734,8 +732,7 @@ void MainLayer::react(LandingBoxes::Reaction reaction) {
             likeAndRateWithInfo(profile()->getUserID(), "1");
             AndroidBridge::openPlimboFacebookPage();
             break;
-        case LandingBoxes::Reaction::None:
-            break;
+        case LandingBoxes::Reaction::None: break;
     }
 }
 
@@ -766,15 +763,10 @@ void MainLayer::loginBonusLayerDidClickClose() {
 bool MainLayer::drawsOneInThree() const { return std::rand() % 3 == 0; }
 
 void MainLayer::checkShouldPopLikeRate() {
-    LandingPrompts::Stored stored;
-    stored.firstLaunch = store()->getInt(kFirstLaunchKey, 0);
-    stored.likeShown = store()->getInt(kLikeShownKey, 0);
-    stored.gamePlayedOnce = store()->getInt(kGamePlayedOnceKey, 0);
-    stored.rateShown = store()->getInt(kRateShownKey, 0);
+    const LandingPrompts::Stored stored{store()->getInt(kFirstLaunchKey, 0), store()->getInt(kLikeShownKey, 0),
+                                        store()->getInt(kGamePlayedOnceKey, 0), store()->getInt(kRateShownKey, 0)};
     switch (LandingPrompts::next(stored, [this] { return drawsOneInThree(); })) {
-        case LandingPrompts::Prompt::UpdateStep:
-            runUpdateStep();
-            break;
+        case LandingPrompts::Prompt::UpdateStep: runUpdateStep(); break;
         case LandingPrompts::Prompt::Like:
             store()->setInt(kLikeShownKey, 1);
             store()->flush();

@@ -342,7 +342,8 @@ void BuyItemLayer::jsonManagerDidParseGetCGDListWithArray(Array* records, JSONMa
     }
     keepRecords(records);
     updateTable();
-    switch (ItemGuideProgress::startsGuide(UserInfo::sharedInfo()->getTutorialMode(), getUseButton(kGuideItemId) != nullptr)) {
+    const bool hasGuideItemRow = getUseButton(kGuideItemId) != nullptr;
+    switch (ItemGuideProgress::startsGuide(UserInfo::sharedInfo()->getTutorialMode(), hasGuideItemRow)) {
         case ItemGuideProgress::Start::NotTutorial:
             return;
         case ItemGuideProgress::Start::NoGuideRow:

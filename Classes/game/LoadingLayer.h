@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "game/StandardGame.h"
 
 namespace engine {
 class Label;
@@ -19,8 +20,8 @@ public:
     static constexpr int kTagFill = 1;
     static constexpr const char* kPictureList = "imageFileName.plist";
     static constexpr float kFallbackDelay = 6.0f;
-    static constexpr int kBoardSize = 7;
-    static constexpr int kGameSeconds = 60;
+    static constexpr int kBoardSize = StandardGame::kBoardSize;
+    static constexpr int kGameSeconds = StandardGame::kSeconds;
 
     // Creation starts the loading. Null when the layer cannot be initialised.
     static LoadingLayer* create();

@@ -6,6 +6,8 @@
 #include "core/LowPriorityMenuDelegate.h"
 #include "engine/input/ScrollViewDelegate.h"
 #include "game/TutorialLayerDelegate.h"
+#include "shop/ItemGuideProgress.h"
+#include "shop/ItemPicks.h"
 
 namespace engine {
 class Action;
@@ -108,7 +110,7 @@ public:
     engine::Array* getTableArray() const { return tableArray_; }
     engine::ScrollView* getTableScrollView() const { return tableScrollView_; }
     BuyItemLayerPushFromLayer getPushFromLayer() const { return pushFromLayer_; }
-    int getTutorialActionDone() const { return tutorialActionDone_; }
+    int getTutorialActionDone() const { return guideProgress_.isDone() ? 1 : 0; }
     int getBuyingRowIndex() const { return buyingRowIndex_; }
     // The list's container inside the scroll view, its row menu, an item's icon button or
     // number badge (by item id); null while there is none.
@@ -155,12 +157,12 @@ private:
     void enableGuidedStepAgain();
     static engine::Action* bobbing();
 
-    int tutorialActionDone_ = 0;
+    ItemGuideProgress guideProgress_;
     BuyItemLayerPushFromLayer pushFromLayer_ = kBuyItemLayerPushFromGetFriendLayer;
     engine::Array* tableArray_ = nullptr;            // retained
     engine::ScrollView* tableScrollView_ = nullptr;  // retained
     engine::Dictionary* numberBadgeDict_ = nullptr;  // retained
     engine::Dictionary* useButtonDict_ = nullptr;    // retained
-    int tempItemCount_[kConsumableGoodsCount] = {};
+    ItemPicks picks_;
     int buyingRowIndex_ = 0;
 };

@@ -5,10 +5,10 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseCommonBoardLayer.h"
+#include "core/PushFrom.h"
 #include "engine/input/ScrollViewDelegate.h"
 #include "server/JSONManagerDelegate.h"
 #include "shop/PurchaseLedgerDelegate.h"
-#include "shop/ShopPushFrom.h"
 
 namespace engine {
 class Array;

@@ -9,7 +9,7 @@
 #include "BuildSettings.h"
 #include "LifecycleSandbox.h"
 #include "analytics/AnalyticsClient.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "core/KeyPadDelegate.h"
 #include "core/Localization.h"
 #include "core/UserInfo.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "RankingFixture.h"
+#include "app/GameApplication.h"
 #include "core/BaseAlertLayer.h"
 #include "core/DimEffectMenuItemSprite.h"
-#include "core/GameApplication.h"
 #include "core/SoundMenuItemSprite.h"
 #include "engine/base/Integer.h"
 #include "engine/input/ScrollView.h"

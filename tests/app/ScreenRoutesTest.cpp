@@ -7,7 +7,9 @@
 #include "StatusFrameFixture.h"
 #include "app/AppNavigator.h"
 #include "core/StatusFrameRules.h"
+#include "game/GameLayer.h"
 #include "game/HowToPlayLayer.h"
+#include "game/LoadingLayer.h"
 #include "home/MainLayer.h"
 #include "home/SettingLayer.h"
 #include "shop/BuyCreditLayer.h"
@@ -132,6 +134,23 @@ TEST_F(ScreenRoutesTest, TheApplicationsDoorOpensTheScreenTheRouteNames) {
     EXPECT_EQ(testing_support::shownScreen(), "GetFriendLayer");
 
     EXPECT_NE(dynamic_cast<HowToPlayLayer*>(door.makeHowToPlayPanel()), nullptr);
+}
+
+// The item selection's hand-over: the loading screen before the first game of a run, the
+// game itself once the pictures are loaded.
+TEST_F(ScreenRoutesTest, TheGameStartsThroughTheLoadingScreenUntilThePicturesAreLoaded) {
+    AppNavigator door;
+    show(KindScreen::create(StatusFrameRules::kItemSelection));
+    profile()->setImageCacheLoaded(false);
+    door.startGame();
+    step(2);
+    EXPECT_NE(dynamic_cast<LoadingLayer*>(director()->getRunningScene()->getChildren().front()), nullptr);
+
+    show(KindScreen::create(StatusFrameRules::kItemSelection));
+    profile()->setImageCacheLoaded(true);
+    door.startGame();
+    step(2);
+    EXPECT_NE(dynamic_cast<GameLayer*>(director()->getRunningScene()->getChildren().front()), nullptr);
 }
 
 TEST_F(ScreenRoutesTest, WithoutAnInstalledDoorScreensUseTheApplicationsAndARecorderPutsItBack) {

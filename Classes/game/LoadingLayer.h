@@ -9,6 +9,8 @@ class Scene;
 class Texture2D;
 }  // namespace engine
 
+class GameLayer;
+
 // The screen before the first game of a run: it has the texture cache load the game's
 // pictures (the property list "imageFileName") in the background while a mascot loops, a
 // bar fills and a percentage counts up, then builds the game's animations and replaces
@@ -27,8 +29,10 @@ public:
     static LoadingLayer* create();
     bool init() override;
 
-    // A new scene holding the game this screen hands over to; null when the play screen
+    // The game this screen hands over to, autoreleased; null (logged) when the play screen
     // cannot be made.
+    static GameLayer* createGameScreen();
+    // A new scene holding that game; null when the play screen cannot be made.
     static engine::Scene* createGameScene();
 
     void loadingCallBack(engine::Texture2D* texture);

@@ -1,16 +1,5 @@
 #pragma once
 
-namespace engine {
-class Dictionary;
-class String;
-}  // namespace engine
-
-class BaseAlertLayer;
-
-// The box for a login the game server refused: titled ALERT_CONNECTION, the server's
-// message as its text and the answer's status as its error code.
-class LoginRefusalAlert {
-public:
-    // Unattached and autoreleased; null when the box cannot be built.
-    static BaseAlertLayer* create(engine::Dictionary* answer, engine::String* message);
-};
+// The landing screen still includes this rule from its old place; once it includes
+// core/LoginRefusalAlert.h this file goes.
+#include "core/LoginRefusalAlert.h"

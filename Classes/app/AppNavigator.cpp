@@ -16,6 +16,7 @@
 #include "shop/BuyCreditLayer.h"
 #include "shop/BuyDiamondLayer.h"
 #include "shop/BuyHeartLayer.h"
+#include "shop/BuyItemLayer.h"
 #include "shop/ShopNavigation.h"
 #include "social/AskFriendHeartLayer.h"
 #include "social/FriendDetailLayer.h"

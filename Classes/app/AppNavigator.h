@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/ScreenNavigator.h"
-#include "shop/BuyItemLayer.h"
 
 // The application's screen door: the routing tables between screens, in one place. Each
 // opened screen fills a new scene of its own (ScreenScene); a screen that cannot be built
@@ -23,10 +22,9 @@ public:
     void leaveMessageBox(MessageBoxLayerPushFromLayer from) override;
     void openHeartRequestList() override;
 
-    // The item selection's routes. Its push-from values are declared by the item selection
-    // itself, so the screens reach these through the door once the values live with the others.
-    void openItemSelection(bool animateIn, bool animateCoinBar, BuyItemLayerPushFromLayer from, Entrance entrance);
-    void leaveItemSelection(BuyItemLayerPushFromLayer from);
+    void openItemSelection(bool animateIn, bool animateCoinBar, BuyItemLayerPushFromLayer from,
+                           Entrance entrance) override;
+    void leaveItemSelection(BuyItemLayerPushFromLayer from) override;
 
     void openGemShop(PushFromLayer from) override;
     void openCoinShop(PushFromLayer from) override;

@@ -27,6 +27,12 @@ enum BuyHeartLayerPushFromLayer : int {
     kBuyHeartPushFromWorldRankListLayer = 4,
 };
 
+// Where the item selection's back button leads.
+enum BuyItemLayerPushFromLayer : int {
+    kBuyItemLayerPushFromGetFriendLayer = 0,
+    kBuyItemLayerPushFromWorldRankListLayer = 1,
+};
+
 // Where the invitation list's back button leads.
 enum InviteFriendLayerPushFromLayer : int {
     kInviteFromFriendRanking = 0,

@@ -41,6 +41,9 @@ public:
     virtual void openHeartRequestList() = 0;  // fade
 
     // --- shops ---
+    virtual void openItemSelection(bool animateIn, bool animateCoinBar, BuyItemLayerPushFromLayer from,
+                                   Entrance entrance) = 0;
+    virtual void leaveItemSelection(BuyItemLayerPushFromLayer from) = 0;
     virtual void openGemShop(PushFromLayer from) = 0;                 // fade
     virtual void openCoinShop(PushFromLayer from) = 0;                // fade
     virtual void openHeartShop(BuyHeartLayerPushFromLayer from) = 0;  // fade

@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "core/AppNotifications.h"
 #include "core/DayNightBackdrop.h"
-#include "core/GameApplication.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenNavigator.h"
+#include "core/ScreenScene.h"
+#include "core/StoredKeys.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -23,8 +27,6 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/TransitionFade.h"
-#include "engine/scene/TransitionProgressVertical.h"
 #include "engine/base/String.h"
 #include "engine/text/Label.h"
 #include "game/BoardSearch.h"
@@ -41,13 +43,12 @@
 #include "game/TimeUpSequence.h"
 #include "game/TopBar.h"
 #include "game/TutorialLayer.h"
-#include "social/GetFriendLayer.h"
 
 using engine::Vec2;
 
 namespace {
 
-constexpr const char* kAppDidBecomeActive = "appdidbecomeactive";
+constexpr const char* kAppDidBecomeActive = AppNotifications::kAppDidBecomeActive;
 constexpr const char* kAmazingModeAnimation = "amazingModeBgSeq";
 constexpr const char* kScoreStarAnimation = "scoreStarSeq";
 constexpr float kAnimationFrameSeconds = 0.067f;
@@ -338,9 +339,7 @@ void GameLayer::onEnter() {
         store->setBool(kInGameKey, false);
         store->flush();
         profile->setRestarted(false);
-        engine::Scene* scene = engine::Scene::create();
-        if (GetFriendLayer* ranking = GetFriendLayer::create(true, true)) scene->addChild(ranking);
-        engine::Director::getInstance()->replaceScene(scene);
+        ScreenNavigator::shared().openFriendRanking(true, true, ScreenNavigator::Entrance::Cut);
     }
 }
 
@@ -351,9 +350,9 @@ void GameLayer::onExit() {
 
 void GameLayer::createPauseScene() {
     if (pauseScene_) return;
-    pauseScene_ = engine::Scene::create();
-    pauseScene_->retain();
-    if (engine::Layer* pause = createPauseBoard(false)) pauseScene_->addChild(pause);
+    // A board that cannot be built leaves no empty scene to push: the game stays on screen.
+    pauseScene_ = ScreenScene::holding(createPauseBoard(false));
+    if (pauseScene_) pauseScene_->retain();
 }
 
 void GameLayer::pushToPauseScene() {
@@ -953,11 +952,8 @@ void GameLayer::continueLayerDidClickClose() {
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     store->setBool(kInGameKey, false);
     store->flush();
-    engine::Scene* scene = engine::Scene::create();
-    if (EndGameLayer* end = EndGameLayer::create(true, TimeUpSequence::handedOverScore(state_.score()))) {
-        scene->addChild(end);
-    }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0, scene));
+    ScreenScene::replace(EndGameLayer::create(true, TimeUpSequence::handedOverScore(state_.score())),
+                         ScreenScene::Transition::fade(0));
 }
 
 void GameLayer::continueLayerDidBuyPressed() {
@@ -1013,7 +1009,7 @@ constexpr int kPieceFingerZOrder = 99999;
 constexpr int kArrowZOrder = 2;
 constexpr int kHighlightZOrder = 20;
 constexpr float kHighlightSize = 630;
-constexpr const char* kHighlightFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kHighlightFont = Fonts::kNumber;
 constexpr float kHighlightFontSize = 60;
 const Vec2 kFingerOffset(100, -20);
 
@@ -1297,9 +1293,8 @@ void GameLayer::endTutorial() {
     UserInfo::sharedInfo()->setTutorialMode(false);
     // Stored before the change of scene, so a close during the transition keeps it.
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    store->setInt(GameApplication::kFirstLaunchKey, 1);
+    store->setInt(StoredKeys::kFirstLaunch, 1);
     store->flush();
-    engine::Scene* scene = engine::Scene::create();
-    if (GameLayer* game = GameLayer::create(StandardGame::kBoardSize, StandardGame::kSeconds)) scene->addChild(game);
-    engine::Director::getInstance()->replaceScene(engine::TransitionProgressVertical::create(0.5f, scene));
+    ScreenScene::replace(GameLayer::create(StandardGame::kBoardSize, StandardGame::kSeconds),
+                         ScreenScene::Transition::progressVertical(0.5f));
 }

@@ -5,16 +5,23 @@
 
 #include "BuildSettings.h"
 #include "core/AndroidBridge.h"
+#include "core/AppNotifications.h"
 #include "core/BaseAlertLayer.h"
 #include "core/BaseBubbleLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
+#include "core/LoginAnswerRule.h"
+#include "core/LoginRefusalAlert.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
+#include "core/ScreenNavigator.h"
 #include "core/ShareManager.h"
+#include "core/StoredKeys.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -28,37 +35,28 @@
 #include "engine/input/Menu.h"
 #include "engine/scene/NotificationCenter.h"
 #include "engine/scene/ParallaxNode.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/base/String.h"
 #include "engine/pictures/TextureCache.h"
-#include "crossgame/CrossGameNetwork.h"
 #include "home/LandingBoxes.h"
 #include "home/LandingLogin.h"
 #include "home/LandingPrompts.h"
-#include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
-#include "home/LoginRefusalAlert.h"
-#include "home/SettingLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
-#include "social/GetFriendLayer.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kAppDidBecomeActive = "appdidbecomeactive";
-constexpr const char* kFirstLaunchKey = "firstlaunchkey";
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
+constexpr const char* kAppDidBecomeActive = AppNotifications::kAppDidBecomeActive;
+constexpr const char* kFirstLaunchKey = StoredKeys::kFirstLaunch;
+constexpr const char* kCaptionFont = Fonts::kCaption;
 constexpr float kCaptionSize = 45;
 constexpr float kTallWindowHeight = 1136;
-constexpr int kBoxZOrder = 10000;
+constexpr int kBoxZOrder = ScreenLayers::kZOrderMessageBox;
 constexpr int kPromptZOrder = 1;
-constexpr int kIndicatorZOrder = 9999;
-constexpr const char* kCrossGameId = "N978";
-constexpr float kCrossGameTabX = 200;
+constexpr int kIndicatorZOrder = ScreenLayers::kZOrderFront;
 
 // The six pieces, added from 7 down to 2: offsets from (W/2, H - h/2).
 struct PiecePlace {
@@ -348,10 +346,7 @@ void MainLayer::onEnter() {
     disableAllBtns();
     runAction(Sequence::create({DelayTime::create(kSessionDelay), CallFunc::create(this, &MainLayer::openFacebookSession)}));
     GameAnalytics::logTimedEvent(kTimedEvent, GameAnalytics::sectionParams("Time_Spent"));
-    const char* language = getRequestLanguage();
-    CrossGameNetwork::sharedInstance()->setUpCrossGameNetwork(this, String::create(kCrossGameId),
-                                                              String::create(language ? language : "en"),
-                                                              CGNOrientationPortrait, false, kCrossGameTabX);
+    ScreenNavigator::shared().showMoreGamesPanel(this);
     Layer::onEnter();
 }
 
@@ -573,18 +568,10 @@ void MainLayer::onNewGame(Ref*) {
     pushToRanking();
 }
 
-void MainLayer::openSettings() {
-    SettingLayer* settings = SettingLayer::create(kSettingPushFromMainLayer);
-    if (!settings) return;
-    Scene* scene = Scene::create();
-    scene->addChild(settings);
-    Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
-}
+void MainLayer::openSettings() { ScreenNavigator::shared().openSettings(kSettingPushFromMainLayer); }
 
 void MainLayer::pushToRanking() {
-    Scene* scene = Scene::create();
-    if (GetFriendLayer* ranking = GetFriendLayer::create(true, true)) scene->addChild(ranking);
-    Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().openFriendRanking(true, true, ScreenNavigator::Entrance::Cut);
 }
 
 // --- the game-server login ---

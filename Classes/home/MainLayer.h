@@ -2,8 +2,8 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseBubbleLayerDelegate.h"
+#include "core/DailyBonus.h"
 #include "engine/scene/Layer.h"
-#include "home/DailyBonus.h"
 #include "home/LandingBoxes.h"
 #include "home/LandingPrompts.h"
 #include "home/LoginBonusLayerDelegate.h"

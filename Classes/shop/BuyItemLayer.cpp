@@ -6,6 +6,7 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
@@ -13,6 +14,7 @@
 #include "core/LowPriorityMenu.h"
 #include "core/LumoraAnimation.h"
 #include "core/RankingBar.h"
+#include "core/ScreenNavigator.h"
 #include "core/SoundMenuItemSprite.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
@@ -33,18 +35,12 @@
 #include "engine/network/HttpClient.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/pictures/SpriteBatchNode.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
-#include "game/LoadingLayer.h"
 #include "game/TutorialLayer.h"
 #include "server/JSONManager.h"
 #include "shop/ItemGuideProgress.h"
 #include "shop/ItemGuideScript.h"
 #include "shop/ItemSelectionRules.h"
-#include "shop/ShopNavigation.h"
-#include "social/GetFriendLayer.h"
-#include "social/WorldRankListLayer.h"
 
 using namespace engine;
 
@@ -58,8 +54,8 @@ constexpr const char* kCoinPicture = "icn_itemcredit.png";
 constexpr const char* kGemPicture = "icn_itemgem.png";
 constexpr const char* kHeartPicture = "heart01.png";
 constexpr const char* kFingerPicture = "htp_finger01.png";
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
-constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kCaptionFont = Fonts::kCaption;
+constexpr const char* kNumberFont = Fonts::kNumber;
 constexpr int kBurstFrames = 15;
 constexpr float kBurstFrameDelay = 0.03f;
 constexpr float kListHeight = 475;
@@ -290,13 +286,7 @@ void BuyItemLayer::onExit() {
 
 void BuyItemLayer::backDidClicked(Ref* sender) {
     BaseStatusLayer::backDidClicked(sender);
-    Scene* scene = Scene::create();
-    if (pushFromLayer_ == kBuyItemLayerPushFromWorldRankListLayer) {
-        if (WorldRankListLayer* ranking = WorldRankListLayer::create(true, false)) scene->addChild(ranking);
-    } else if (GetFriendLayer* ranking = GetFriendLayer::create(true, false)) {
-        scene->addChild(ranking);
-    }
-    Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().leaveItemSelection(pushFromLayer_);
 }
 
 // --- requests ---
@@ -733,8 +723,8 @@ void BuyItemLayer::horizontalButtonsAlertDidClickButton(Node* button, BaseAlertL
 }
 
 void BuyItemLayer::openShopFor(int boxTag) {
-    if (boxTag == kTagNoCoinBox) ShopNavigation::openCoinShop(kPushFromBuyItemLayer);
-    if (boxTag == kTagNoGemBox) ShopNavigation::openGemShop(kPushFromBuyItemLayer);
+    if (boxTag == kTagNoCoinBox) ScreenNavigator::shared().openCoinShop(kPushFromBuyItemLayer);
+    if (boxTag == kTagNoGemBox) ScreenNavigator::shared().openGemShop(kPushFromBuyItemLayer);
 }
 
 // --- PLAY ---
@@ -745,7 +735,7 @@ void BuyItemLayer::nextDidClicked(Ref* sender) {
     UserInfo* profile = UserInfo::sharedInfo();
     const ItemSelectionRules::PlayAsk ask = ItemSelectionRules::playAsk(profile->getLife());
     if (ask.needsHearts) {
-        ShopNavigation::openHeartShop(kBuyHeartPushFromBuyItemLayer);
+        ScreenNavigator::shared().openHeartShop(kBuyHeartPushFromBuyItemLayer);
         return;
     }
     const std::string items = picks_.playItemList(tableArray_, profile->getItemEnable());
@@ -801,18 +791,7 @@ void BuyItemLayer::removeAnimationFrameAndPushToGame() {
 void BuyItemLayer::pushToGame() {
     UserInfo* profile = UserInfo::sharedInfo();
     if (profile->isBackgroundMusicPlaying()) AudioEngine::getInstance()->stopBackgroundMusic(true);
-    Scene* scene = nullptr;
-    if (profile->getImageCacheLoaded()) {
-        scene = LoadingLayer::createGameScene();
-    } else if (LoadingLayer* loading = LoadingLayer::create()) {
-        scene = Scene::create();
-        scene->addChild(loading);
-    }
-    if (!scene) {
-        log("BuyItemLayer: no game to hand over to");
-        return;
-    }
-    Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().startGame();
 }
 
 // --- the first-play guide ---

@@ -4,6 +4,8 @@
 #include "core/BaseStatusLayer.h"
 #include "core/ConsumableGoodsTag.h"
 #include "core/LowPriorityMenuDelegate.h"
+#include "core/PushFrom.h"
+#include "core/ScreenLayers.h"
 #include "engine/input/ScrollViewDelegate.h"
 #include "game/TutorialLayerDelegate.h"
 #include "shop/ItemGuideProgress.h"
@@ -25,12 +27,6 @@ class Touch;
 
 class LMLoadingIndicator;
 class TutorialLayer;
-
-// Where the item selection's back button leads.
-enum BuyItemLayerPushFromLayer {
-    kBuyItemLayerPushFromGetFriendLayer = 0,
-    kBuyItemLayerPushFromWorldRankListLayer = 1,
-};
 
 // The item selection every game passes through, a status-frame screen of kind 1: the
 // consumable items the server offers in a scrolling list, with the count the player owns,
@@ -59,8 +55,8 @@ public:
     };
     static constexpr int kScreenKind = 1;
     static constexpr int kMaxRows = 9;
-    static constexpr int kPopupZOrder = 10000;
-    static constexpr int kGuideZOrder = 9999;
+    static constexpr int kPopupZOrder = ScreenLayers::kZOrderMessageBox;
+    static constexpr int kGuideZOrder = ScreenLayers::kZOrderFront;
     static constexpr int kFlightZOrder = 100000;
     static constexpr int kFingerZOrder = 99999;
     static constexpr int kGuideItemId = 7;

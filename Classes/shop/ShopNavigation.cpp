@@ -1,6 +1,5 @@
 #include "shop/ShopNavigation.h"
 
-#include "core/ScreenNavigator.h"
 
 ShopNavigation::Target ShopNavigation::backTargetOf(PushFromLayer pushFrom) {
     switch (pushFrom) {
@@ -26,12 +25,4 @@ ShopNavigation::Target ShopNavigation::backTargetOf(BuyHeartLayerPushFromLayer p
         default:
             return Target::FriendsRanking;
     }
-}
-
-void ShopNavigation::openGemShop(PushFromLayer pushFrom) { ScreenNavigator::shared().openGemShop(pushFrom); }
-
-void ShopNavigation::openCoinShop(PushFromLayer pushFrom) { ScreenNavigator::shared().openCoinShop(pushFrom); }
-
-void ShopNavigation::openHeartShop(BuyHeartLayerPushFromLayer pushFrom) {
-    ScreenNavigator::shared().openHeartShop(pushFrom);
 }

@@ -19,12 +19,6 @@ public:
     static Target backTargetOf(PushFromLayer pushFrom);
     static Target backTargetOf(BuyHeartLayerPushFromLayer pushFrom);
 
-    // The item selection's ways to the shops, through the screen door. Screens call the
-    // door itself; these stay while the item selection still names them.
-    static void openGemShop(PushFromLayer pushFrom);
-    static void openCoinShop(PushFromLayer pushFrom);
-    static void openHeartShop(BuyHeartLayerPushFromLayer pushFrom);
-
 private:
     ShopNavigation() = default;
 };

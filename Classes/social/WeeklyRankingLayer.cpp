@@ -11,7 +11,6 @@
 #include "core/LumoraAnimation.h"
 #include "core/ScreenLayers.h"
 #include "core/ScreenNavigator.h"
-#include "core/ScreenScene.h"
 #include "core/ShareManager.h"
 #include "core/SoundMenuItemSprite.h"
 #include "core/UserInfo.h"
@@ -410,10 +409,8 @@ void WeeklyRankingLayer::pushToInviteFriendLayer(Node*) {
 }
 
 void WeeklyRankingLayer::pushToBuyItemLayer(Node*) {
-    // The item selection's push-from values are still declared by the item selection, out
-    // of the door's reach: its screen is opened here until they join the others.
-    ScreenScene::replace(BuyItemLayer::create(true, false, design_.pushFrom.itemSelection),
-                         ScreenScene::Transition::fade(0));
+    ScreenNavigator::shared().openItemSelection(true, false, design_.pushFrom.itemSelection,
+                                                ScreenNavigator::Entrance::Fade);
 }
 
 void WeeklyRankingLayer::postToSocialNetwork(const char* action, const std::string& link, const char* path) {

@@ -13,7 +13,6 @@
 #include "engine/input/ScrollViewDelegate.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "server/ImageConnectionDelegate.h"
-#include "shop/BuyItemLayer.h"
 
 namespace engine {
 class Array;

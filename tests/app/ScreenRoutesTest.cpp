@@ -67,6 +67,12 @@ TEST_F(ScreenRoutesTest, EveryBackButtonAsksTheDoorWithItsOwnValue) {
          [] { show(WorldRankListLayer::create(true, false))->onReturnToFriendListClick(nullptr); }},
         {"openInvitationList 0", [] { show(GetFriendLayer::create(true, false))->pushToInviteFriendLayer(); }},
         {"openInvitationList 1", [] { show(WorldRankListLayer::create(true, false))->pushToInviteFriendLayer(); }},
+        {"leaveItemSelection 0",
+         [] { show(BuyItemLayer::create(true, false, kBuyItemLayerPushFromGetFriendLayer))->backDidClicked(nullptr); }},
+        {"leaveItemSelection 1",
+         [] { show(BuyItemLayer::create(true, false, kBuyItemLayerPushFromWorldRankListLayer))->backDidClicked(nullptr); }},
+        {"openItemSelection 1 0 fade 0", [] { show(GetFriendLayer::create(true, false))->pushToBuyItemLayer(); }},
+        {"openItemSelection 1 0 fade 1", [] { show(WorldRankListLayer::create(true, false))->pushToBuyItemLayer(); }},
     };
     for (int value = kPushFromNone; value <= kPushFromWorldRankListLayer; ++value) {
         const auto from = static_cast<PushFromLayer>(value);

@@ -41,6 +41,12 @@ public:
     void openMessageBox(MessageBoxLayerPushFromLayer from) override { record("openMessageBox", from); }
     void leaveMessageBox(MessageBoxLayerPushFromLayer from) override { record("leaveMessageBox", from); }
     void openHeartRequestList() override { record("openHeartRequestList"); }
+    void openItemSelection(bool animateIn, bool animateCoinBar, BuyItemLayerPushFromLayer from,
+                           Entrance entrance) override {
+        record("openItemSelection", animateIn, animateCoinBar, entrance);
+        calls_.back() += " " + std::to_string(from);
+    }
+    void leaveItemSelection(BuyItemLayerPushFromLayer from) override { record("leaveItemSelection", from); }
     void openGemShop(PushFromLayer from) override { record("openGemShop", from); }
     void openCoinShop(PushFromLayer from) override { record("openCoinShop", from); }
     void openHeartShop(BuyHeartLayerPushFromLayer from) override { record("openHeartShop", from); }

@@ -25,37 +25,6 @@ set(shared_widgets
     home/LoginBonusLayer.h
     home/LoginBonusLayerDelegate.h)
 
-# Includes that wait for their screen to go through the screen door (file, then header).
-set(waiting_for_the_door
-    # The play screen names the first-launch key through the application's header.
-    Classes/core/GameApplication.h app/GameApplication.h
-    Classes/game/GameLayer.cpp social/GetFriendLayer.h
-    Classes/home/MainLayer.cpp crossgame/CrossGameNetwork.h
-    Classes/home/MainLayer.cpp social/GetFriendLayer.h
-    Classes/shop/BuyItemLayer.cpp game/LoadingLayer.h
-    Classes/shop/BuyItemLayer.cpp social/GetFriendLayer.h
-    Classes/shop/BuyItemLayer.cpp social/WorldRankListLayer.h
-    # The item selection's push-from values are still declared in its own header.
-    Classes/social/WeeklyRankingLayer.h shop/BuyItemLayer.h)
-
-function(is_waiting shown header result)
-  set(${result} FALSE PARENT_SCOPE)
-  list(LENGTH waiting_for_the_door count)
-  if(count EQUAL 0)
-    return()
-  endif()
-  math(EXPR last "${count} - 1")
-  foreach(i RANGE 0 ${last} 2)
-    math(EXPR j "${i} + 1")
-    list(GET waiting_for_the_door ${i} file)
-    list(GET waiting_for_the_door ${j} target)
-    if(file STREQUAL shown AND target STREQUAL header)
-      set(${result} TRUE PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-endfunction()
-
 set(violations "")
 foreach(folder ${game_folders} jni)
   if(folder STREQUAL "jni")
@@ -77,10 +46,7 @@ foreach(folder ${game_folders} jni)
       if(header IN_LIST shared_widgets AND NOT folder STREQUAL "core")
         continue()
       endif()
-      is_waiting(${shown} ${header} waiting)
-      if(NOT waiting)
-        list(APPEND violations "${shown} includes ${header}")
-      endif()
+      list(APPEND violations "${shown} includes ${header}")
     endforeach()
   endforeach()
 endforeach()

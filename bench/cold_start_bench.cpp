@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "engine/pictures/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -1,8 +1,8 @@
 // The natives of the Java bridge class com.qv.AndroidBridge.AndroidBridge: the results of
 // the platform operations the game started. Each converts its Java arguments and hands over
 // to PlatformCallbacks. Their declarations are the ones javac writes for the Java class.
+#include "app/PlatformCallbacks.h"
 #include "com_qv_AndroidBridge_AndroidBridge.h"
-#include "core/PlatformCallbacks.h"
 #include "engine/jni/JniStrings.h"
 
 extern "C" {

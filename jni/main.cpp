@@ -2,7 +2,7 @@
 // call, which makes the application.
 #include <jni.h>
 
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 #include "engine/jni/HostEntryPoints.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Fonts.h"
 #include "engine/scene/Layer.h"
 #include "engine/input/TouchDispatcher.h"
 
@@ -28,8 +29,8 @@ public:
     };
     static constexpr const char* kBoxPicture = "popmsg_02.png";
     static constexpr const char* kClosePicture = "btn_cross.png";
-    static constexpr const char* kTextFont = "DOVarav_o.ttf";
-    static constexpr const char* kErrorCodeFont = "FZCuYuan-M03T.ttf";
+    static constexpr const char* kTextFont = Fonts::kCaption;
+    static constexpr const char* kErrorCodeFont = Fonts::kNumber;
     // The box's buttons are served before the screen's ordinary menus, so a screen button
     // lying under one of them cannot take its tap (touches beside them still pass).
     static constexpr int kButtonsPriority = engine::TouchDispatcher::kMenuHandlerPriority - 1;

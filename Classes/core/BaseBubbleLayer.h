@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Fonts.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ public:
     static constexpr const char* kBubblePicture = "popmsg_03.png";
     static constexpr const char* kClosePicture = "btn_cross.png";
     static constexpr const char* kConfirmPicture = "btn_04.png";
-    static constexpr const char* kTextFont = "DOVarav_o.ttf";
+    static constexpr const char* kTextFont = Fonts::kCaption;
 
     // Null when a picture cannot be loaded.
     static BaseBubbleLayer* create(BubbleSize size, const char* message, const char* buttonText);

@@ -3,8 +3,10 @@
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
 #include "core/DayNightBackdrop.h"
-#include "core/GameApplication.h"
+#include "core/AppNotifications.h"
+#include "core/Fonts.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
@@ -21,12 +23,12 @@ constexpr const char* kBackPicture = "btn_back.png";
 constexpr const char* kBoardPicture = "table_setting.png";
 constexpr const char* kLeftMascotPicture = "zizo2.png";
 constexpr const char* kRightMascotPicture = "vozid2.png";
-constexpr const char* kFont = "DOVarav_o.ttf";
+constexpr const char* kFont = Fonts::kCaption;
 constexpr float kBackCaptionSize = 35;
 constexpr float kTitleSize = 50;
 const Size kTitleBox(550, 100);
 constexpr int kBoardZOrder = 1;
-constexpr int kMascotZOrder = 9999;
+constexpr int kMascotZOrder = ScreenLayers::kZOrderFront;
 constexpr float kMascotScale = 0.7f;
 constexpr float kBoardEntryDelay = 0.2f;
 
@@ -39,13 +41,13 @@ BaseCommonBoardLayer::BaseCommonBoardLayer() = default;
 BaseCommonBoardLayer::~BaseCommonBoardLayer() {
     safeRelease(backButton_);
     safeRelease(content_);
-    NotificationCenter::getInstance()->removeObserver(this, GameApplication::kAppDidBecomeActive);
+    NotificationCenter::getInstance()->removeObserver(this, AppNotifications::kAppDidBecomeActive);
 }
 
 bool BaseCommonBoardLayer::init() {
     if (!Layer::init()) return false;
     NotificationCenter::getInstance()->addObserver(
-        this, [this](Ref*) { appDidBecomeActive(); }, GameApplication::kAppDidBecomeActive);
+        this, [this](Ref*) { appDidBecomeActive(); }, AppNotifications::kAppDidBecomeActive);
     backdrop_ = std::make_unique<DayNightBackdrop>(DayNightBackdrop::boardScreenSettings());
     if (!backdrop_->build(this)) log("BaseCommonBoardLayer: the board screen shows no sky");
     if (!addBackButton() || !addBoard()) return false;

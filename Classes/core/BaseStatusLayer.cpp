@@ -6,11 +6,14 @@
 #include "core/CreditDiamondBar.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/DayNightBackdrop.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
-#include "core/GameApplication.h"
+#include "core/AppNotifications.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/LumoraAnimation.h"
 #include "core/RankingBar.h"
+#include "core/ScreenLayers.h"
+#include "core/ScreenNavigator.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -26,9 +29,6 @@
 #include "engine/base/String.h"
 #include "engine/scene/TransitionFade.h"
 #include "server/JSONManager.h"
-#include "shop/ShopNavigation.h"
-#include "social/MessageBoxLayer.h"
-#include "social/SocialNavigation.h"
 
 using namespace engine;
 
@@ -38,15 +38,14 @@ constexpr const char* kBackPicture = "btn_back.png";
 constexpr const char* kPlayPicture = "btn_03.png";
 constexpr const char* kTablePicture = "table_ranking04.png";
 constexpr const char* kTableTopPicture = "table_ranking04b.png";
-constexpr const char* kFont = "DOVarav_o.ttf";
+constexpr const char* kFont = Fonts::kCaption;
 constexpr float kBackCaptionSize = 35;
 constexpr float kPlayCaptionSize = 45;
-constexpr int kFrontZOrder = 9999;
+constexpr int kFrontZOrder = ScreenLayers::kZOrderFront;
 constexpr float kCoinBarEntryDelay = 0.1f;
 constexpr float kPlayEntryDelay = 0.4f;
 constexpr float kContentEntryDelay = 0.2f;
 constexpr float kAfterReturnDelay = 1.0f;
-constexpr const char* kResumeGameDidGetBonus = "resumegamedidgetbonus";
 
 DayNightBackdrop::Settings statusFrameSky() {
     DayNightBackdrop::Settings settings = DayNightBackdrop::boardScreenSettings();
@@ -74,18 +73,18 @@ BaseStatusLayer::BaseStatusLayer() = default;
 
 BaseStatusLayer::~BaseStatusLayer() {
     NotificationCenter* center = NotificationCenter::getInstance();
-    center->removeObserver(this, GameApplication::kAppDidBecomeActive);
-    center->removeObserver(this, GameApplication::kAppDidEnterBackground);
-    center->removeObserver(this, kResumeGameDidGetBonus);
+    center->removeObserver(this, AppNotifications::kAppDidBecomeActive);
+    center->removeObserver(this, AppNotifications::kAppDidEnterBackground);
+    center->removeObserver(this, AppNotifications::kResumeGameDidGetBonus);
     dropPreviousFrame();
 }
 
 bool BaseStatusLayer::init(bool animateIn, bool animateCoinBar) {
     if (!Layer::init()) return false;
     NotificationCenter* center = NotificationCenter::getInstance();
-    center->addObserver(this, [this](Ref*) { appDidBecomeActive(); }, GameApplication::kAppDidBecomeActive);
-    center->addObserver(this, [this](Ref*) { appDidEnterBackground(); }, GameApplication::kAppDidEnterBackground);
-    center->addObserver(this, [this](Ref*) { resumeGameDidGetBonus(); }, kResumeGameDidGetBonus);
+    center->addObserver(this, [this](Ref*) { appDidBecomeActive(); }, AppNotifications::kAppDidBecomeActive);
+    center->addObserver(this, [this](Ref*) { appDidEnterBackground(); }, AppNotifications::kAppDidEnterBackground);
+    center->addObserver(this, [this](Ref*) { resumeGameDidGetBonus(); }, AppNotifications::kResumeGameDidGetBonus);
     animateIn_ = animateIn;
     animateCoinBar_ = animateCoinBar;
     setUp();
@@ -299,28 +298,23 @@ void BaseStatusLayer::backDidClicked(Ref*) {}
 
 void BaseStatusLayer::creditDiamondBarDidClickAddDiamond() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) ShopNavigation::openGemShop(static_cast<PushFromLayer>(values.shop));
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) ScreenNavigator::shared().openGemShop(values.shop);
 }
 
 void BaseStatusLayer::creditDiamondBarDidClickAddCredit() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) ShopNavigation::openCoinShop(static_cast<PushFromLayer>(values.shop));
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) ScreenNavigator::shared().openCoinShop(values.shop);
 }
 
 void BaseStatusLayer::rankingBarDidClickMessageBox() {
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) {
-        SocialNavigation::showScreen(MessageBoxLayer::create(static_cast<MessageBoxLayerPushFromLayer>(values.messageBox)),
-                                     true);
-    }
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) ScreenNavigator::shared().openMessageBox(values.messageBox);
 }
 
 void BaseStatusLayer::rankingBarDidClickAddHeart() {
     GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Add_Life_Button"));
     StatusFrameRules::PushFromValues values{};
-    if (StatusFrameRules::pushFromValues(screenKind_, values)) {
-        ShopNavigation::openHeartShop(static_cast<BuyHeartLayerPushFromLayer>(values.heartShop));
-    }
+    if (StatusFrameRules::pushFromValues(screenKind_, values)) ScreenNavigator::shared().openHeartShop(values.heartShop);
 }
 
 // --- notifications and stage ---

@@ -6,6 +6,7 @@
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
 #include "core/DimEffectMenuItemSprite.h"
+#include "core/Fonts.h"
 #include "core/UserInfo.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
@@ -20,7 +21,7 @@ constexpr const char* kTopBarPicture = "rank_topbar.png";
 constexpr const char* kCoinPlatePicture = "bar_money_02.png";
 constexpr const char* kGemPlatePicture = "bar_diamond_02.png";
 constexpr const char* kAddPicture = "btn_add.png";
-constexpr const char* kFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kFont = Fonts::kNumber;
 constexpr float kFontSize = 25;
 constexpr float kCoinLabelInset = 44;
 constexpr float kGemLabelInset = 52;

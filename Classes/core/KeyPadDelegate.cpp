@@ -1,24 +1,20 @@
 #include "core/KeyPadDelegate.h"
 
 #include "core/AndroidBridge.h"
-#include "core/GameApplication.h"
+#include "core/AppQuitRule.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/Localization.h"
+#include "core/ScreenLayers.h"
+#include "core/ScreenScene.h"
 #include "engine/base/Array.h"
-#include "engine/scene/Director.h"
 #include "engine/input/Menu.h"
-#include "engine/scene/Scene.h"
 #include "engine/base/String.h"
 
-engine::Node* KeyPadDelegate::currentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return scene->getChildren().front();
-}
+engine::Node* KeyPadDelegate::currentScreen() { return ScreenScene::currentScreen(); }
 
 void KeyPadDelegate::keyBackClicked() {
     engine::Node* screen = currentScreen();
-    if (!screen || screen->getChildByTag(kTagBackKeyAlert) || screen->getChildByTag(GameApplication::kTagLoginBonus))
+    if (!screen || screen->getChildByTag(kTagBackKeyAlert) || screen->getChildByTag(ScreenLayers::kTagLoginBonus))
         return;
     showBackKeyAlertOn(screen);
 }
@@ -52,5 +48,5 @@ void KeyPadDelegate::horizontalButtonsAlertDidClickButton(engine::Node* button, 
 void KeyPadDelegate::quitOrSendAppToBackground() {
     // The app is quit once ever; from then on (or while a social-network login runs, which
     // a new process would lose) it only goes to the background.
-    if (!GameApplication::quitUnlessKeptAlive()) AndroidBridge::appToBackground();
+    if (!AppQuitRule::quitUnlessKeptAlive()) AndroidBridge::appToBackground();
 }

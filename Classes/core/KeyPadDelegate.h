@@ -2,6 +2,7 @@
 
 #include "core/BaseAlertLayer.h"
 #include "core/BaseAlertLayerDelegate.h"
+#include "core/ScreenLayers.h"
 #include "engine/input/KeypadDelegate.h"
 #include "engine/scene/Node.h"
 
@@ -14,7 +15,7 @@ public:
     // The tag of the question on the current screen. The daily-bonus popup has a tag of its
     // own, so closing one never removes the other; while either is up the key does nothing.
     static constexpr int kTagBackKeyAlert = 20001;
-    static constexpr int kZOrderBackKeyAlert = 10001;
+    static constexpr int kZOrderBackKeyAlert = ScreenLayers::kZOrderBackKeyBox;
     static constexpr int kTagNoButton = 100;
     static constexpr int kTagYesButton = 101;
     // The question stands over every other box (the update prompt has its buttons in the

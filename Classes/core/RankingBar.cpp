@@ -6,6 +6,7 @@
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
 #include "core/DimEffectMenuItemSprite.h"
+#include "core/Fonts.h"
 #include "core/LumoraAnimation.h"
 #include "core/RankingBarDelegate.h"
 #include "core/UserInfo.h"
@@ -28,7 +29,7 @@ constexpr const char* kHeartPlatePicture = "bar_addheart02.png";
 constexpr const char* kAddPicture = "btn_add.png";
 constexpr const char* kMessagePicture = "btn_msg.png";
 constexpr const char* kUnreadPicture = "icn_number.png";
-constexpr const char* kFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kFont = Fonts::kNumber;
 constexpr float kLevelFontSize = 35;
 constexpr float kPlateFontSize = 25;
 constexpr float kUnreadFontSize = 32;

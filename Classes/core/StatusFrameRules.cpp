@@ -22,12 +22,12 @@ const Mascot kMascots[] = {{"I_AM_VOZID", "Vozid", 200, 2}, {"I_AM_ZIZO", "Zizo"
 
 bool StatusFrameRules::pushFromValues(int screenKind, PushFromValues& values) {
     static const PushFromValues kTable[] = {
-        {1, 0, 0},  // friends' ranking
-        {3, 1, 1},  // item selection
-        {4, 0, 2},  // invitation list
-        {1, 0, 0},  // end of game
-        {1, 0, 0},  // heart-request list
-        {7, 4, 4},  // world ranking
+        {kPushFromGetFriendLayer, kMessageBoxFromFriendRanking, kBuyHeartPushFromGetFriendLayer},  // friends' ranking
+        {kPushFromBuyItemLayer, kMessageBoxFromItemSelection, kBuyHeartPushFromBuyItemLayer},  // item selection
+        {kPushFromInviteFriendLayer, kMessageBoxFromFriendRanking, kBuyHeartPushFromInviteFriendLayer},  // invitations
+        {kPushFromGetFriendLayer, kMessageBoxFromFriendRanking, kBuyHeartPushFromGetFriendLayer},  // end of game
+        {kPushFromGetFriendLayer, kMessageBoxFromFriendRanking, kBuyHeartPushFromGetFriendLayer},  // heart requests
+        {kPushFromWorldRankListLayer, kMessageBoxFromWorldRanking, kBuyHeartPushFromWorldRankListLayer},  // world ranking
     };
     if (screenKind < kFriendRanking || screenKind > kWorldRanking) return false;
     values = kTable[screenKind];

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/PushFrom.h"
+
 namespace engine {
 class Array;
 }
@@ -22,9 +24,9 @@ public:
 
     // The values handed to the gem and coin shops, the message box and the heart shop.
     struct PushFromValues {
-        int shop;
-        int messageBox;
-        int heartShop;
+        PushFromLayer shop;
+        MessageBoxLayerPushFromLayer messageBox;
+        BuyHeartLayerPushFromLayer heartShop;
     };
     // False for a kind that names no status-frame screen.
     static bool pushFromValues(int screenKind, PushFromValues& values);

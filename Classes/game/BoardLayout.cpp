@@ -3,6 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 
+BoardLayout BoardLayout::onScreen(const engine::Size& window, float topBarHeight, float keyboardHeight, int n) {
+    BoardLayout layout;
+    layout.n = n;
+    layout.size = engine::Size(static_cast<float>(n * 100), static_cast<float>(n * 100));
+    layout.scale = kWidthOnScreen / static_cast<float>(n * 100);
+    const float middle = (window.height - topBarHeight + keyboardHeight) / 2;
+    layout.position = engine::Vec2((window.width - kWidthOnScreen) / 2, middle - layout.size.height * layout.scale / 2);
+    return layout;
+}
+
 engine::Vec2 BoardLayout::tileCoordinateFromPos(const engine::Vec2& point) const {
     const float width = size.width * scale;
     const float height = size.height * scale;

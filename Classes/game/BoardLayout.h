@@ -9,6 +9,12 @@ struct BoardLayout {
     float scale = 1;         // the board node's scale
     int n = 7;
 
+    // How wide the board stands on the play screen, whatever its n.
+    static constexpr float kWidthOnScreen = 600;
+    // The board of the play screen: centred across, and centred up and down in the room
+    // between the keyboard below and the top bar above.
+    static BoardLayout onScreen(const engine::Size& window, float topBarHeight, float keyboardHeight, int n);
+
     // The cell under a point of the screen as (column, row), or (-1, -1) off the board; the
     // top and right edges belong to no cell.
     engine::Vec2 tileCoordinateFromPos(const engine::Vec2& point) const;

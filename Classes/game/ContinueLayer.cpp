@@ -6,10 +6,12 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenNavigator.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -27,16 +29,15 @@
 #include "engine/text/Label.h"
 #include "game/ContinueLayerDelegate.h"
 #include "server/JSONManager.h"
-#include "shop/ShopNavigation.h"
 
 using engine::Vec2;
 
 namespace {
 
 constexpr const char* kPanelPicture = "popmsg_06.png";
-constexpr const char* kTextFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kTextFont = Fonts::kNumber;
 constexpr float kTextSize = 35;
-constexpr const char* kButtonFont = "DOVarav_o.ttf";
+constexpr const char* kButtonFont = Fonts::kCaption;
 constexpr float kButtonTextSize = 45;
 constexpr float kClockNumberSeconds = 1;
 constexpr const char* kContinueItemId = "3";
@@ -352,7 +353,7 @@ void ContinueLayer::horizontalButtonsAlertDidClickButton(engine::Node* button, B
     }
 }
 
-void ContinueLayer::showGemShop() { ShopNavigation::pushGemShopOverGame(); }
+void ContinueLayer::showGemShop() { ScreenNavigator::shared().pushGemShopOverGame(); }
 
 void ContinueLayer::disableAllButtons() { closeMenu_->setTouchEnabled(false); }
 

@@ -4,6 +4,7 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/PendingTransfers.h"
+#include "core/ScreenLayers.h"
 #include "engine/scene/Layer.h"
 #include "server/JSONManagerDelegate.h"
 
@@ -40,8 +41,8 @@ public:
     static constexpr int kClockFaceTag = 11;
     static constexpr int kNotNowButtonTag = 100;
     static constexpr int kBuyButtonTag = 101;
-    static constexpr int kBoxZOrder = 10000;
-    static constexpr int kBusyZOrder = 10001;
+    static constexpr int kBoxZOrder = ScreenLayers::kZOrderMessageBox;
+    static constexpr int kBusyZOrder = ScreenLayers::kZOrderMessageBox + 1;
     static constexpr long kPrice = 5;
     static constexpr float kTickSeconds = 0.1f;
     static constexpr const char* kClockNumberAnimation = "continueClockNumSeq";

@@ -11,6 +11,8 @@
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
 #include "core/RankingBar.h"
+#include "core/ScreenNavigator.h"
+#include "core/ScreenScene.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
@@ -20,14 +22,11 @@
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/text/Label.h"
 #include "game/GameRandom.h"
 #include "game/LevelUpLayer.h"
 #include "server/JSONManager.h"
-#include "social/GetFriendLayer.h"
 
 using engine::Vec2;
 
@@ -361,16 +360,12 @@ void EndGameLayer::showingCreditAnimation(float) {
 }
 
 void EndGameLayer::onLevelUp() {
-    engine::Scene* scene = engine::Scene::create();
-    if (LevelUpLayer* board = LevelUpLayer::create(level_)) scene->addChild(board);
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(0.5f, scene));
+    ScreenScene::push(LevelUpLayer::create(level_), ScreenScene::Transition::fade(0.5f));
 }
 
 void EndGameLayer::nextDidClicked(engine::Ref* sender) {
     BaseStatusLayer::nextDidClicked(sender);
-    engine::Scene* scene = engine::Scene::create();
-    if (GetFriendLayer* ranking = GetFriendLayer::create(true, true)) scene->addChild(ranking);
-    engine::Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().openFriendRanking(true, true, ScreenNavigator::Entrance::Cut);
 }
 
 void EndGameLayer::backDidClicked(engine::Ref*) {}

@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <string>
 
+#include "core/AppNotifications.h"
 #include "core/DayNightBackdrop.h"
-#include "core/GameApplication.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenNavigator.h"
+#include "core/ScreenScene.h"
+#include "core/StoredKeys.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -23,8 +27,6 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/TransitionFade.h"
-#include "engine/scene/TransitionProgressVertical.h"
 #include "engine/base/String.h"
 #include "engine/text/Label.h"
 #include "game/BoardSearch.h"
@@ -34,24 +36,22 @@
 #include "game/GameRandom.h"
 #include "game/KeyBoard3.h"
 #include "game/PauseLayer.h"
+#include "game/PieceTapRules.h"
 #include "game/Pomble.h"
 #include "game/ScoreRules.h"
+#include "game/StandardGame.h"
 #include "game/TimeUpSequence.h"
 #include "game/TopBar.h"
 #include "game/TutorialLayer.h"
-#include "social/GetFriendLayer.h"
 
 using engine::Vec2;
 
 namespace {
 
-constexpr const char* kAppDidBecomeActive = "appdidbecomeactive";
+constexpr const char* kAppDidBecomeActive = AppNotifications::kAppDidBecomeActive;
 constexpr const char* kAmazingModeAnimation = "amazingModeBgSeq";
 constexpr const char* kScoreStarAnimation = "scoreStarSeq";
 constexpr float kAnimationFrameSeconds = 0.067f;
-constexpr float kBoardWidthOnScreen = 600;
-constexpr int kExtraSeconds = 15;
-constexpr float kClockItemSeconds = 2.0f;
 constexpr float kShuffleLockSeconds = 100;
 constexpr float kTutorialLockSeconds = 1000;
 constexpr float kTimeUpLockSeconds = 1000;
@@ -134,10 +134,10 @@ bool GameLayer::init(int n, int seconds) {
     setTouchEnabled(true);
 
     UserInfo* profile = UserInfo::sharedInfo();
-    itemFlags_ = profile->getItemEnable();
+    items_ = PlayItems(profile->getItemEnable());
     profile->setContinued(false);
-    finishing_ = false;
-    if (isItemEnabled(kConsumableGoodsExtraTime)) gameSeconds_ += kExtraSeconds;
+    flow_ = PlayFlow();
+    gameSeconds_ = items_.gameSeconds(gameSeconds_);
 
     buildKeyboardAndTopBar();
     if (!keyboard_ || !topBar_) return false;
@@ -146,8 +146,8 @@ bool GameLayer::init(int n, int seconds) {
     if (ifNoMove()) onNoMove(false);
     // The item count-downs are drawn after the board and its shuffle, so one seed replays both.
     state_.start();
-    if (isAnyItemPieceEnabled()) schedule(&GameLayer::itemCreationTimer, 1.0f);
-    if (isItemEnabled(kConsumableGoodsStartSpecials)) placeStartSpecials();
+    if (items_.makesItemPieces()) schedule(&GameLayer::itemCreationTimer, 1.0f);
+    if (items_.placesStartSpecials()) placeStartSpecials();
     schedule(&GameLayer::hintTimer, 1.0f);
     buildComboBackdrop();
     addContinueOffer();
@@ -191,13 +191,11 @@ bool GameLayer::buildBoard() {
     board_ = GameBoard::create(boardSize_);
     if (!board_) return false;
     board_->retain();
-    const engine::Size window = windowSize();
-    boardScale_ = kBoardWidthOnScreen / static_cast<float>(boardSize_ * 100);
+    const BoardLayout layout = BoardLayout::onScreen(windowSize(), topBar_->getContentSize().height,
+                                                     keyboard_->getContentSize().height, boardSize_);
+    boardScale_ = layout.scale;
     board_->setScale(boardScale_);
-    const float middle =
-        (window.height - topBar_->getContentSize().height + keyboard_->getContentSize().height) / 2;
-    board_->setPosition((window.width - kBoardWidthOnScreen) / 2,
-                        middle - board_->getContentSize().height * boardScale_ / 2);
+    board_->setPosition(layout.position);
     addChild(board_, 2);
 
     cells_ = std::make_unique<BoardCells>(board_->cells());
@@ -209,13 +207,9 @@ bool GameLayer::buildBoard() {
 }
 
 void GameLayer::placeStartSpecials() {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int column = GameRandom::draw(boardSize_);
-        const int row = GameRandom::draw(boardSize_);
-        // An attempt that lands on a special places nothing and is not repeated.
-        if (PieceType::isSpecial(cells_->type(row, column))) continue;
-        board_->addSpecialPomble(GameRandom::draw(3) + 4, row, column);
-    }
+    PlayItems::placeStartSpecials(
+        boardSize_, [this](int row, int column) { return PieceType::isSpecial(cells_->type(row, column)); },
+        &GameRandom::draw, [this](int size, int row, int column) { board_->addSpecialPomble(size, row, column); });
 }
 
 void GameLayer::buildComboBackdrop() {
@@ -345,9 +339,7 @@ void GameLayer::onEnter() {
         store->setBool(kInGameKey, false);
         store->flush();
         profile->setRestarted(false);
-        engine::Scene* scene = engine::Scene::create();
-        if (GetFriendLayer* ranking = GetFriendLayer::create(true, true)) scene->addChild(ranking);
-        engine::Director::getInstance()->replaceScene(scene);
+        ScreenNavigator::shared().openFriendRanking(true, true, ScreenNavigator::Entrance::Cut);
     }
 }
 
@@ -358,9 +350,9 @@ void GameLayer::onExit() {
 
 void GameLayer::createPauseScene() {
     if (pauseScene_) return;
-    pauseScene_ = engine::Scene::create();
-    pauseScene_->retain();
-    if (engine::Layer* pause = createPauseBoard(false)) pauseScene_->addChild(pause);
+    // A board that cannot be built leaves no empty scene to push: the game stays on screen.
+    pauseScene_ = ScreenScene::holding(createPauseBoard(false));
+    if (pauseScene_) pauseScene_->retain();
 }
 
 void GameLayer::pushToPauseScene() {
@@ -392,14 +384,7 @@ void GameLayer::restartAllTimer() {
     topBar_->restartTimer();
     schedule(&GameLayer::comboTimer, 0.1f);
     schedule(&GameLayer::hintTimer, 1.0f);
-    if (isAnyItemPieceEnabled()) schedule(&GameLayer::itemCreationTimer, 1.0f);
-}
-
-bool GameLayer::isItemEnabled(int tag) const { return itemFlags_ && tag >= 0 && tag < kConsumableGoodsCount && itemFlags_[tag]; }
-
-bool GameLayer::isAnyItemPieceEnabled() const {
-    return isItemEnabled(kConsumableGoodsMagicBomb) || isItemEnabled(kConsumableGoodsClock) ||
-           isItemEnabled(kConsumableGoodsColorSpread);
+    if (items_.makesItemPieces()) schedule(&GameLayer::itemCreationTimer, 1.0f);
 }
 
 bool GameLayer::isContinueOfferShowing() const {
@@ -538,44 +523,31 @@ void GameLayer::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
         const int column = static_cast<int>(tile.x);
         const int row = static_cast<int>(tile.y);
         if (column < 0 || row < 0) continue;
-        const int type = cells_->type(row, column);
-        if (type < PieceType::kBomb) {
-            reset(false, 0, true);
-            if (UserInfo::sharedInfo()->getTutorialMode()) normalPieceTappedInTutorial();
-        } else if (type < 200) {
-            clearMode(row, column);
-        } else {
-            itemUsedMode(row, column);
+        switch (PieceTapRules::onTap(cells_->type(row, column))) {
+            case PieceTapRules::Tap::Deselect:
+                reset(false, 0, true);
+                if (UserInfo::sharedInfo()->getTutorialMode()) normalPieceTappedInTutorial();
+                break;
+            case PieceTapRules::Tap::FireSpecial:
+                clearMode(row, column);
+                break;
+            case PieceTapRules::Tap::UseItem:
+                itemUsedMode(row, column);
+                break;
         }
     }
 }
 
 void GameLayer::itemUsedMode(int row, int column) {
     const int type = cells_->type(row, column);
-    const int count = itemUsed(row, column, type);
-    switch (type) {
-        case PieceType::kClock:
-            comboUp();
-            updateScore(1, 0);
-            update(0);
-            reset(false, 0, true);
-            addScoreStar(column, row);
-            break;
-        case PieceType::kMagicBomb:
-            playEffect(kMagicBombSound);
-            comboUp();
-            updateScore(count, 0);
-            update(PieceType::kBomb);
-            reset(false, 0, true);
-            addScoreStar(column, row);
-            break;
-        case PieceType::kColourSpread:
-            comboUp();
-            reset(false, 0, true);
-            break;
-        default:
-            return;
-    }
+    const PieceTapRules::AfterItem after = PieceTapRules::afterItem(type, itemUsed(row, column, type));
+    if (!after.known) return;
+    if (after.bombSound) playEffect(kMagicBombSound);
+    comboUp();
+    if (after.scores) updateScore(after.scoreCount, 0);
+    if (after.settles) update(after.settleKind);
+    reset(false, 0, true);
+    if (after.scoreStar) addScoreStar(column, row);
     if (UserInfo::sharedInfo()->getTutorialMode()) {
         tutorial_.onItemUsed();
         TutorialLayerDidClickConfirmBtn();
@@ -588,14 +560,14 @@ int GameLayer::itemUsed(int row, int column, int type) {
     switch (type) {
         case PieceType::kClock: {
             const int count = clearing_->useClock(row, column);
-            topBar_->remainTimeInc(kClockItemSeconds);
+            topBar_->remainTimeInc(PlayItems::kClockSeconds);
             return count;
         }
         case PieceType::kMagicBomb:
             return clearing_->useMagicBomb(row, column, piece->getOriginalType());
         case PieceType::kColourSpread: {
             piece->changedToPomble();
-            int remaining = boardSize_ * boardSize_ / 4;
+            int remaining = PlayItems::colourSpreadReach(boardSize_);
             std::vector<int> visited;
             item203(row, column, piece->getType(), remaining, visited);
             return 0;
@@ -610,8 +582,8 @@ void GameLayer::item203(int row, int column, int colour, int& remaining, std::ve
 }
 
 void GameLayer::itemCreationTimer(float) {
-    for (int tag : {kConsumableGoodsMagicBomb, kConsumableGoodsClock, kConsumableGoodsColorSpread}) {
-        if (!isItemEnabled(tag) || !state_.itemTick(tag)) continue;
+    for (int tag : PlayItems::itemPieceTags()) {
+        if (!items_.isEnabled(tag) || !state_.itemTick(tag)) continue;
         const int cell = BoardSearch::drawColourCell(*cells_);
         Pomble* piece = cell == CellTag::kNoCell ? nullptr : pieceAt(cell);
         if (!piece) continue;
@@ -632,7 +604,7 @@ void GameLayer::update(int kind) {
 void GameLayer::lastDropFinishedCallBack(engine::Node*) {
     if (ifNoMove()) {
         onNoMove(true);
-    } else if (!finishing_) {
+    } else if (flow_.opensComboWindowAfterLanding()) {
         schedule(&GameLayer::comboTimer, 0.1f);
     }
 }
@@ -694,7 +666,7 @@ void GameLayer::comboUp() {
     schedule(&GameLayer::hintTimer, 1.0f);
     // The window waits until the settle that follows has landed.
     unschedule(&GameLayer::comboTimer);
-    if (!isContinueOfferShowing()) playEffect(comboSound(state_.combo()));
+    if (PlayFlow::playsComboSound(isContinueOfferShowing())) playEffect(comboSound(state_.combo()));
     if (step == PlayState::ComboStep::AmazingMode) startAmazingMode();
 }
 
@@ -703,7 +675,7 @@ void GameLayer::startAmazingMode() {
     engine::Node* caption = addCaption("pop_word_combo.png");
     std::vector<engine::FiniteTimeAction*> steps = {engine::ScaleTo::create(0.1f, 2), engine::ScaleTo::create(0.1f, 1),
                                                     engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.25f, 0)};
-    if (!UserInfo::sharedInfo()->getTutorialMode()) {
+    if (PlayFlow::amazingModeCallsBack(UserInfo::sharedInfo()->getTutorialMode())) {
         steps.push_back(engine::CallFuncN::create([this](engine::Node* node) { comboModeCallBack(node); }));
     }
     steps.push_back(engine::RemoveSelf::create());
@@ -733,7 +705,7 @@ engine::Node* GameLayer::addCaption(const std::string& picture) {
 }
 
 void GameLayer::comboModeCallBack(engine::Node*) {
-    if (!isContinueOfferShowing() && !finishing_) restartAllTimer();
+    if (flow_.restartsTimersAfterAmazingMode(isContinueOfferShowing())) restartAllTimer();
 }
 
 void GameLayer::comboTimer(float) {
@@ -787,10 +759,10 @@ bool GameLayer::ifNoMove() const { return BoardSearch::ifNoMove(*cells_); }
 void GameLayer::onNoMove(bool animated) {
     // In the tutorial the keyboard and the board's touches open and close as the script
     // says, before and after a shuffle alike.
-    const bool tutorial = UserInfo::sharedInfo()->getTutorialMode();
-    if (!tutorial) keyboard_->setLocked(kShuffleLockSeconds);
+    const bool locks = PlayFlow::locksForShuffle(UserInfo::sharedInfo()->getTutorialMode());
+    if (locks) keyboard_->setLocked(kShuffleLockSeconds);
     pauseAllTimer();
-    if (!tutorial) setTouchEnabled(false);
+    if (locks) setTouchEnabled(false);
     if (!animated) {
         noMoveCallBack(nullptr, false);
         runAction(engine::Sequence::create(
@@ -832,7 +804,7 @@ void GameLayer::swapPieces(int tagA, int tagB) {
 }
 
 void GameLayer::noMoveCallBack2(engine::Node*) {
-    if (isContinueOfferShowing() || finishing_ || UserInfo::sharedInfo()->getTutorialMode()) return;
+    if (!flow_.reopensAfterShuffle(isContinueOfferShowing(), UserInfo::sharedInfo()->getTutorialMode())) return;
     keyboard_->unlocked();
     restartAllTimer();
     setTouchEnabled(true);
@@ -885,7 +857,7 @@ void GameLayer::onFinish() {
     keyboard_->setLocked(kTimeUpLockSeconds);
     pauseAllTimer();
     setTouchLocked(kTimeUpLockSeconds);
-    finishing_ = true;
+    flow_.finish();
     handOverAfterTimeUp();
 }
 
@@ -975,16 +947,13 @@ void GameLayer::onFinishCallBack() {
 
 void GameLayer::continueLayerDidClickClose() {
     removeChildByTag(kContinueOfferTag, true);
-    if (isItemEnabled(kConsumableGoodsScoreBonus)) state_.addScoreBonus();
+    if (items_.addsScoreBonusAtEnd()) state_.addScoreBonus();
     playEffect(kWinSound);
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     store->setBool(kInGameKey, false);
     store->flush();
-    engine::Scene* scene = engine::Scene::create();
-    if (EndGameLayer* end = EndGameLayer::create(true, TimeUpSequence::handedOverScore(state_.score()))) {
-        scene->addChild(end);
-    }
-    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0, scene));
+    ScreenScene::replace(EndGameLayer::create(true, TimeUpSequence::handedOverScore(state_.score())),
+                         ScreenScene::Transition::fade(0));
 }
 
 void GameLayer::continueLayerDidBuyPressed() {
@@ -993,7 +962,7 @@ void GameLayer::continueLayerDidBuyPressed() {
     restartAllTimer();
     setTouchEnabled(true);
     topBar_->remainTimeInc(TimeUpSequence::kContinueSeconds);
-    finishing_ = false;
+    flow_.continueBought();
     state_.continueBought();
     schedule(&GameLayer::hintTimer, 1.0f);
     // The combo window waits for the next landing, the clock for the start show.
@@ -1026,7 +995,7 @@ void GameLayer::describe(std::ostream& out) const {
     out << " score=" << static_cast<long>(state_.score()) << " combo=" << state_.combo();
     if (state_.isComboFrozen()) out << " frozen";
     if (sequence_) out << " keyStep=" << sequence_->keyStep();
-    if (finishing_) out << " finishing";
+    if (flow_.isFinishing()) out << " finishing";
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1040,7 +1009,7 @@ constexpr int kPieceFingerZOrder = 99999;
 constexpr int kArrowZOrder = 2;
 constexpr int kHighlightZOrder = 20;
 constexpr float kHighlightSize = 630;
-constexpr const char* kHighlightFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kHighlightFont = Fonts::kNumber;
 constexpr float kHighlightFontSize = 60;
 const Vec2 kFingerOffset(100, -20);
 
@@ -1091,7 +1060,7 @@ void GameLayer::TutorialLayerDidClickConfirmBtn() {
     screen.place = [this](int tag) { return tutorialPlaceOf(tag); };
     screen.windowHeight = windowSize().height;
     screen.fingerShown = getChildByTag(TutorialScript::kFingerTag) != nullptr;
-    screen.itemPiecesCanAppear = isAnyItemPieceEnabled();
+    screen.itemPiecesCanAppear = items_.makesItemPieces();
     performTutorialPlan(tutorial_.run(guide->getStage(), screen));
 }
 
@@ -1324,9 +1293,8 @@ void GameLayer::endTutorial() {
     UserInfo::sharedInfo()->setTutorialMode(false);
     // Stored before the change of scene, so a close during the transition keeps it.
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    store->setInt(GameApplication::kFirstLaunchKey, 1);
+    store->setInt(StoredKeys::kFirstLaunch, 1);
     store->flush();
-    engine::Scene* scene = engine::Scene::create();
-    if (GameLayer* game = GameLayer::create(7, 60)) scene->addChild(game);
-    engine::Director::getInstance()->replaceScene(engine::TransitionProgressVertical::create(0.5f, scene));
+    ScreenScene::replace(GameLayer::create(StandardGame::kBoardSize, StandardGame::kSeconds),
+                         ScreenScene::Transition::progressVertical(0.5f));
 }

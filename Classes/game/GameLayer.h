@@ -12,6 +12,8 @@
 #include "game/ContinueLayerDelegate.h"
 #include "game/KeyBoard3Delegate.h"
 #include "game/KeySequence.h"
+#include "game/PlayFlow.h"
+#include "game/PlayItems.h"
 #include "game/PlayState.h"
 #include "game/PombleDelegate.h"
 #include "game/TopBarDelegate.h"
@@ -38,8 +40,10 @@ class TutorialLayer;
 // The play screen: one timed game on an n by n board, with the three-key keyboard, the top
 // bar with score and clock, the day or night sky and a pause scene built once. The rules
 // that only read and write the board's arrays live in the rule classes (KeySequence,
-// BoardClearing, BoardSearch, ScoreRules), the score, combo and count-downs in PlayState;
-// this screen owns the timers that drive them and everything the player sees and hears.
+// BoardClearing, BoardSearch, ScoreRules), the score, combo and count-downs in PlayState,
+// what the chosen items change in PlayItems, what a tap leads to in PieceTapRules and the
+// phases' gates in PlayFlow; this screen owns the timers that drive them and everything the
+// player sees and hears.
 class GameLayer : public engine::Layer,
                   public ContinueLayerDelegate,
                   public TutorialLayerDelegate,
@@ -182,7 +186,7 @@ public:
     int getHintCountdown() const { return state_.hintCountdown(); }
     float getItemCountdown(int tag) const { return state_.itemCountdown(tag); }
     const PlayState& getPlayState() const { return state_; }
-    bool isFinishing() const { return finishing_; }
+    bool isFinishing() const { return flow_.isFinishing(); }
     bool isDay() const;
     const KeySequence& getKeySequence() const { return *sequence_; }
     // The piece standing on a cell, or null.
@@ -212,8 +216,6 @@ private:
     void buildContinueOffer();
     void buildRedBorders();
     void enterTutorialMode();
-    bool isItemEnabled(int tag) const;
-    bool isAnyItemPieceEnabled() const;
     bool isContinueOfferShowing() const;
     bool isSoundOn() const;
     void playEffect(const char* file) const;
@@ -251,9 +253,9 @@ private:
     int gameSeconds_ = 0;
     float boardScale_ = 1;
     PlayState state_;
-    const bool* itemFlags_ = nullptr;
+    PlayItems items_;
+    PlayFlow flow_;
     TutorialScript tutorial_;
-    bool finishing_ = false;
     bool warningMusicStarted_ = false;
     std::unique_ptr<DayNightBackdrop> backdrop_;
 

@@ -5,6 +5,7 @@
 
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/Localization.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -19,11 +20,11 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kBoardPicture = "table_setting.png";
-constexpr const char* kTitleFont = "DOVarav_o.ttf";
+constexpr const char* kTitleFont = Fonts::kCaption;
 constexpr float kTitleSize = 50;
-constexpr const char* kPageLabelFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kPageLabelFont = Fonts::kNumber;
 constexpr float kPageLabelSize = 35;
-constexpr const char* kTextFont = "DOVarav_o.ttf";
+constexpr const char* kTextFont = Fonts::kCaption;
 constexpr float kTextSize = 35;
 // The content area lies inside the board's frame, and the arrows take its bottom 90 points.
 constexpr float kContentInsetWidth = 90;

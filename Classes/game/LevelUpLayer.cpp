@@ -4,6 +4,7 @@
 
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
 #include "engine/actions/Actions.h"
@@ -16,8 +17,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kTitleFont = "DOVarav_o.ttf";
-constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kTitleFont = Fonts::kCaption;
+constexpr const char* kNumberFont = Fonts::kNumber;
 constexpr float kTextSize = 40;
 constexpr float kLevelSize = 85;
 constexpr float kGlowTurnSeconds = 4;

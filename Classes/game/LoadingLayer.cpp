@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/Fonts.h"
 #include "core/Localization.h"
+#include "core/ScreenScene.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/Animate.h"
@@ -13,7 +15,6 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/pictures/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/storage/PropertyList.h"
 #include "engine/text/Label.h"
 #include "game/GameLayer.h"
@@ -30,9 +31,9 @@ constexpr int kMascotFrames = 18;
 constexpr float kMascotFrameDelay = 0.1f;
 constexpr const char* kFramePicture = "bar_ingame_time1.png";
 constexpr const char* kFillPicture = "bar_ingame_time2.png";
-constexpr const char* kLoadingFont = "DOVarav_o.ttf";
+constexpr const char* kLoadingFont = Fonts::kCaption;
 constexpr float kLoadingFontSize = 40;
-constexpr const char* kPercentFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kPercentFont = Fonts::kNumber;
 constexpr float kPercentFontSize = 35;
 constexpr engine::Color3B kLabelColour{90, 45, 0};
 
@@ -74,16 +75,13 @@ bool LoadingLayer::init() {
     return true;
 }
 
-engine::Scene* LoadingLayer::createGameScene() {
+GameLayer* LoadingLayer::createGameScreen() {
     GameLayer* game = GameLayer::create(kBoardSize, kGameSeconds);
-    if (!game) {
-        engine::log("LoadingLayer: the play screen could not be made");
-        return nullptr;
-    }
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(game);
-    return scene;
+    if (!game) engine::log("LoadingLayer: the play screen could not be made");
+    return game;
 }
+
+engine::Scene* LoadingLayer::createGameScene() { return ScreenScene::holding(createGameScreen()); }
 
 // --- building ---
 
@@ -208,7 +206,7 @@ void LoadingLayer::goToGame() {
     loadAnimation();
     wentToGame_ = true;
     UserInfo::sharedInfo()->setImageCacheLoaded(true);
-    if (engine::Scene* scene = createGameScene()) engine::Director::getInstance()->replaceScene(scene);
+    ScreenScene::replace(createGameScreen());
 }
 
 void LoadingLayer::loadAnimation() { GameLayer::preloadGameLayerAnimation(); }

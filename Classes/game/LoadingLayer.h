@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "game/StandardGame.h"
 
 namespace engine {
 class Label;
 class Scene;
 class Texture2D;
 }  // namespace engine
+
+class GameLayer;
 
 // The screen before the first game of a run: it has the texture cache load the game's
 // pictures (the property list "imageFileName") in the background while a mascot loops, a
@@ -19,15 +22,17 @@ public:
     static constexpr int kTagFill = 1;
     static constexpr const char* kPictureList = "imageFileName.plist";
     static constexpr float kFallbackDelay = 6.0f;
-    static constexpr int kBoardSize = 7;
-    static constexpr int kGameSeconds = 60;
+    static constexpr int kBoardSize = StandardGame::kBoardSize;
+    static constexpr int kGameSeconds = StandardGame::kSeconds;
 
     // Creation starts the loading. Null when the layer cannot be initialised.
     static LoadingLayer* create();
     bool init() override;
 
-    // A new scene holding the game this screen hands over to; null when the play screen
+    // The game this screen hands over to, autoreleased; null (logged) when the play screen
     // cannot be made.
+    static GameLayer* createGameScreen();
+    // A new scene holding that game; null when the play screen cannot be made.
     static engine::Scene* createGameScene();
 
     void loadingCallBack(engine::Texture2D* texture);

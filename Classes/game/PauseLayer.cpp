@@ -2,8 +2,10 @@
 
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,11 +18,11 @@
 namespace {
 
 constexpr const char* kMenuMusic = "lumora_sfx_set3.m4a";
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
+constexpr const char* kCaptionFont = Fonts::kCaption;
 constexpr float kCaptionSize = 45;
 constexpr float kButtonsTop = 360;
 constexpr float kButtonGap = 15;
-constexpr int kMascotZOrder = 9999;
+constexpr int kMascotZOrder = ScreenLayers::kZOrderFront;
 constexpr float kMascotScale = 0.8f;
 constexpr float kMascotRiseDelay = 0.7f;
 

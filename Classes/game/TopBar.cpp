@@ -5,22 +5,22 @@
 #include <string>
 
 #include "core/CustomMenuItemSprite.h"
+#include "core/Fonts.h"
+#include "core/ScreenScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/base/Log.h"
 #include "engine/input/Menu.h"
-#include "engine/scene/Scene.h"
 #include "engine/pictures/Sprite.h"
-#include "engine/scene/TransitionFade.h"
 #include "game/TopBarDelegate.h"
 
 using engine::Vec2;
 
 namespace {
 
-const char* const kClockFont = "FZCuYuan-M03T.ttf";
+const char* const kClockFont = Fonts::kNumber;
 const char* const kTimeFillPicture = "bar_ingame_time2.png";
 constexpr int kClockFontSize = 35;
 constexpr engine::Color3B kClockColour(90, 45, 0);
@@ -302,7 +302,5 @@ void TopBar::pushPauseBoard(bool openOnHowToPlay) {
         engine::log("TopBar: the play screen gave no pause board");
         return;
     }
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(board);
-    engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, scene));
+    ScreenScene::push(board, ScreenScene::Transition::fade(1.0f));
 }

@@ -4,6 +4,7 @@
 
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
 #include "engine/base/Array.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kMascotPicture = "popmsg_vozid01.png";
 constexpr const char* kBubblePicture = "popmsg_03.png";
 constexpr const char* kNextPicture = "btn_04.png";
-constexpr const char* kFont = "DOVarav_o.ttf";
+constexpr const char* kFont = Fonts::kCaption;
 constexpr float kMessageSize = 28;
 constexpr float kNextCaptionSize = 45;
 constexpr int kShadeZOrder = 1;

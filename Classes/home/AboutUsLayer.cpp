@@ -6,10 +6,12 @@
 #include "core/AndroidBridge.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/Localization.h"
 #include "core/LowPriorityMenu.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -29,7 +31,7 @@ namespace {
 
 constexpr const char* kBottomPicture = "img_aboutus_bottom.png";
 constexpr const char* kDividerPicture = "line_ranking.png";
-constexpr const char* kVersionFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kVersionFont = Fonts::kNumber;
 constexpr const char* kTextFont = "Arial";
 constexpr float kVersionSize = 35;
 constexpr float kTextSize = 24;
@@ -46,7 +48,7 @@ constexpr float kVersionGap = 5;
 constexpr float kDividerGap = 5;
 constexpr float kDescriptionGap = 10;
 constexpr float kDescriptionHeight = 200;
-constexpr int kBoxZOrder = 10000;
+constexpr int kBoxZOrder = ScreenLayers::kZOrderMessageBox;
 
 const char* const kLinkPictures[AboutUsLayer::kLinkCount] = {"btn_09.png", "btn_08.png", "btn_08.png"};
 

@@ -3,14 +3,13 @@
 #include <array>
 
 #include "core/AndroidBridge.h"
+#include "core/ScreenNavigator.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/pictures/TextureCache.h"
-#include "home/MainLayer.h"
 
 namespace {
 
@@ -110,7 +109,5 @@ void CompanyLogoLayer::gotoSceneAfterDelay(float) {
 }
 
 void CompanyLogoLayer::showLandingScreen() {
-    engine::Scene* scene = engine::Scene::create();
-    if (MainLayer* landing = MainLayer::create(-1)) scene->addChild(landing);
-    engine::Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().openLanding();
 }

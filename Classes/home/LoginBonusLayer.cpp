@@ -5,8 +5,10 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/DailyBonus.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/scene/Director.h"
@@ -15,7 +17,6 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/pictures/SpriteBatchNode.h"
 #include "engine/base/String.h"
-#include "home/DailyBonus.h"
 #include "home/LoginBonusLayerDelegate.h"
 
 using namespace engine;
@@ -125,7 +126,7 @@ bool LoginBonusLayer::addCalendarBoard() {
     if (!locks || !boxes) return false;
     locks->setPosition(0, 0);
     boxes->setPosition(0, 0);
-    board->addChild(locks, 9999, kTagLockLayer);
+    board->addChild(locks, ScreenLayers::kZOrderFront, kTagLockLayer);
     board->addChild(boxes, 1, kTagBoxLayer);
     addDayCells(board);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Fonts.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -35,8 +36,8 @@ public:
     static constexpr const char* kDayBoxPicture = "login_day_box.png";
     static constexpr const char* kMascotPicture = "login_pop_vozid.png";
     static constexpr const char* kButtonPicture = "btn_14.png";
-    static constexpr const char* kTextFont = "DOVarav_o.ttf";
-    static constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
+    static constexpr const char* kTextFont = Fonts::kCaption;
+    static constexpr const char* kNumberFont = Fonts::kNumber;
 
     static LoginBonusLayer* create(int day, int rewardType, int amount);
     using engine::Layer::init;

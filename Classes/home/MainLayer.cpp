@@ -5,16 +5,23 @@
 
 #include "BuildSettings.h"
 #include "core/AndroidBridge.h"
+#include "core/AppNotifications.h"
 #include "core/BaseAlertLayer.h"
 #include "core/BaseBubbleLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
+#include "core/LoginAnswerRule.h"
+#include "core/LoginRefusalAlert.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
+#include "core/ScreenNavigator.h"
 #include "core/ShareManager.h"
+#include "core/StoredKeys.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
@@ -28,34 +35,28 @@
 #include "engine/input/Menu.h"
 #include "engine/scene/NotificationCenter.h"
 #include "engine/scene/ParallaxNode.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/base/String.h"
 #include "engine/pictures/TextureCache.h"
-#include "crossgame/CrossGameNetwork.h"
-#include "home/LoginAnswerRule.h"
+#include "home/LandingBoxes.h"
+#include "home/LandingLogin.h"
+#include "home/LandingPrompts.h"
 #include "home/LoginBonusLayer.h"
-#include "home/LoginRefusalAlert.h"
-#include "home/SettingLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
-#include "social/GetFriendLayer.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kAppDidBecomeActive = "appdidbecomeactive";
-constexpr const char* kFirstLaunchKey = "firstlaunchkey";
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
+constexpr const char* kAppDidBecomeActive = AppNotifications::kAppDidBecomeActive;
+constexpr const char* kFirstLaunchKey = StoredKeys::kFirstLaunch;
+constexpr const char* kCaptionFont = Fonts::kCaption;
 constexpr float kCaptionSize = 45;
 constexpr float kTallWindowHeight = 1136;
-constexpr int kBoxZOrder = 10000;
+constexpr int kBoxZOrder = ScreenLayers::kZOrderMessageBox;
 constexpr int kPromptZOrder = 1;
-constexpr int kIndicatorZOrder = 9999;
-constexpr const char* kCrossGameId = "N978";
-constexpr float kCrossGameTabX = 200;
+constexpr int kIndicatorZOrder = ScreenLayers::kZOrderFront;
 
 // The six pieces, added from 7 down to 2: offsets from (W/2, H - h/2).
 struct PiecePlace {
@@ -345,10 +346,7 @@ void MainLayer::onEnter() {
     disableAllBtns();
     runAction(Sequence::create({DelayTime::create(kSessionDelay), CallFunc::create(this, &MainLayer::openFacebookSession)}));
     GameAnalytics::logTimedEvent(kTimedEvent, GameAnalytics::sectionParams("Time_Spent"));
-    const char* language = getRequestLanguage();
-    CrossGameNetwork::sharedInstance()->setUpCrossGameNetwork(this, String::create(kCrossGameId),
-                                                              String::create(language ? language : "en"),
-                                                              CGNOrientationPortrait, false, kCrossGameTabX);
+    ScreenNavigator::shared().showMoreGamesPanel(this);
     Layer::onEnter();
 }
 
@@ -517,15 +515,18 @@ void MainLayer::facebookDidLoginSuccessCallback() {
     stopIndicator();
     std::string token = facebookValue("token");
     std::string expiry = facebookValue("expirydate");
-    if (profile()->getIsGuest()) {
-        profile()->destroyAllCache();
-    } else if (profile()->getIsUserDataSet()) {
-        enableAllBtns();
-        triggerPlayOnlyMenu();
-        return;
-    } else {
-        profile()->destroyAllCache();
-        profile()->setIsUserDataSet(false);
+    switch (LandingLogin::onSocialLoginReported(profile()->getIsGuest(), profile()->getIsUserDataSet())) {
+        case LandingLogin::SocialLogin::DropCacheAndLogin:
+            profile()->destroyAllCache();
+            break;
+        case LandingLogin::SocialLogin::ShowPlayMenu:
+            enableAllBtns();
+            triggerPlayOnlyMenu();
+            return;
+        case LandingLogin::SocialLogin::ResetAndLogin:
+            profile()->destroyAllCache();
+            profile()->setIsUserDataSet(false);
+            break;
     }
     loginWithInfo(token.c_str(), expiry.c_str(), kTagSocialLogin);
 }
@@ -534,7 +535,7 @@ void MainLayer::facebookDidLoginFailCallback() {
     stopIndicator();
     triggerLoginMenu();
     enableAllBtns();
-    if (profile()->getIsGuest()) return;
+    if (!LandingLogin::dropsProfileOnLoginFailure(profile()->getIsGuest())) return;
     profile()->destroyAllCache();
     profile()->setIsUserDataSet(false);
 }
@@ -567,18 +568,10 @@ void MainLayer::onNewGame(Ref*) {
     pushToRanking();
 }
 
-void MainLayer::openSettings() {
-    SettingLayer* settings = SettingLayer::create(kSettingPushFromMainLayer);
-    if (!settings) return;
-    Scene* scene = Scene::create();
-    scene->addChild(settings);
-    Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
-}
+void MainLayer::openSettings() { ScreenNavigator::shared().openSettings(kSettingPushFromMainLayer); }
 
 void MainLayer::pushToRanking() {
-    Scene* scene = Scene::create();
-    if (GetFriendLayer* ranking = GetFriendLayer::create(true, true)) scene->addChild(ranking);
-    Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().openFriendRanking(true, true, ScreenNavigator::Entrance::Cut);
 }
 
 // --- the game-server login ---
@@ -619,10 +612,9 @@ void MainLayer::jsonManagerDidParseLoginWithDict(Dictionary* answer, JSONManager
         }
         profile()->setIsUserDataSet(true);
         applyLoginAnswer(answer);
-        if (profile()->getIsGuest()) {
-            showBonusOrPrompts();
-        } else {
-            pushToRanking();
+        switch (LandingLogin::afterGuestLogin(profile()->getIsGuest())) {
+            case LandingLogin::AfterLogin::Prompts: showBonusOrPrompts(); break;
+            case LandingLogin::AfterLogin::Ranking: pushToRanking(); break;
         }
     }
 }
@@ -680,29 +672,7 @@ void MainLayer::horizontalButtonsAlertDidClickButton(Node* button, BaseAlertLaye
     const int choice = button ? button->getTag() : Node::kInvalidTag;
     alert->removeFromParentAndCleanup(true);
     enableAllBtns();
-    if (box == kTagGuestChoiceBox && choice == kTagFirstChoice) {
-        profile()->setIsGuest(true);
-        disableAllBtns();
-        startIndicator();
-        if (!profile()->getIsUserDataSet()) {
-            loginWithInfo(nullptr, nullptr, kTagGuestLogin);
-        } else {
-            pushToRanking();
-        }
-    } else if (box == kTagGuestChoiceBox && choice == kTagSecondChoice) {
-        if (ShareManager::sharedInstance()->isFacebookCurrentlyLoggedIn()) return;
-        disableAllBtns();
-        startIndicator();
-        ShareManager::sharedInstance()->loginFacebook();
-    } else if (box == kTagLeaveGameBox && choice == kTagSecondChoice) {
-        AndroidBridge::openPlimboFacebookPage();
-    } else if (box == kTagUpdateBox) {
-        if (choice == kTagSecondChoice) {
-            AndroidBridge::openURLWithAddressStr(build_settings::kProductPageUrl);
-        } else if (profile()->getIsGuest()) {
-            pushToRanking();
-        }
-    }
+    react(LandingBoxes::onChoice(box, choice));
 }
 
 void MainLayer::baseAlertLayerDidClickClose(BaseAlertLayer* alert) {
@@ -710,7 +680,47 @@ void MainLayer::baseAlertLayerDidClickClose(BaseAlertLayer* alert) {
     const int box = alert->getTag();
     alert->removeFromParentAndCleanup(true);
     enableAllBtns();
-    if (box == kTagLikeRateResultBox && profile()->getIsGuest()) pushToRanking();
+    react(LandingBoxes::onClose(box));
+}
+
+void MainLayer::react(LandingBoxes::Reaction reaction) {
+    switch (reaction) {
+        case LandingBoxes::Reaction::GuestChoiceFirst:
+            profile()->setIsGuest(true);
+            disableAllBtns();
+            startIndicator();
+            switch (LandingLogin::onGuestChoice(profile()->getIsUserDataSet())) {
+                case LandingLogin::GuestChoice::GuestLogin: loginWithInfo(nullptr, nullptr, kTagGuestLogin); break;
+                case LandingLogin::GuestChoice::Ranking: pushToRanking(); break;
+            }
+            break;
+        case LandingBoxes::Reaction::SocialLogin:
+            if (ShareManager::sharedInstance()->isFacebookCurrentlyLoggedIn()) return;
+            disableAllBtns();
+            startIndicator();
+            ShareManager::sharedInstance()->loginFacebook();
+            break;
+        case LandingBoxes::Reaction::OpenFacebookPage: AndroidBridge::openPlimboFacebookPage(); break;
+        case LandingBoxes::Reaction::OpenProductPage:
+            AndroidBridge::openURLWithAddressStr(build_settings::kProductPageUrl);
+            break;
+        case LandingBoxes::Reaction::PromptsDone:
+            follow(LandingPrompts::afterPromptsDone(profile()->getIsGuest()));
+            break;
+        case LandingBoxes::Reaction::Rate:
+            GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Rate_Button"));
+            removeChildByTag(kTagRateBubble, true);
+            likeAndRateWithInfo(profile()->getUserID(), "0");
+            AndroidBridge::openURLWithAddressStr(build_settings::kStorePageUrl);
+            break;
+        case LandingBoxes::Reaction::Like:
+            GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Facebook_Like_Button"));
+            removeChildByTag(kTagLikeBubble, true);
+            likeAndRateWithInfo(profile()->getUserID(), "1");
+            AndroidBridge::openPlimboFacebookPage();
+            break;
+        case LandingBoxes::Reaction::None: break;
+    }
 }
 
 // --- the prompts after a login ---
@@ -740,25 +750,33 @@ void MainLayer::loginBonusLayerDidClickClose() {
 bool MainLayer::drawsOneInThree() const { return std::rand() % 3 == 0; }
 
 void MainLayer::checkShouldPopLikeRate() {
-    if (store()->getInt(kFirstLaunchKey, 0) == 0) return runUpdateStep();
-    if (store()->getInt(kLikeShownKey, 0) == 0) {
-        if (!drawsOneInThree()) return runUpdateStep();
-        store()->setInt(kLikeShownKey, 1);
-        store()->flush();
-        return delayForPopLike();
+    const LandingPrompts::Stored stored{store()->getInt(kFirstLaunchKey, 0), store()->getInt(kLikeShownKey, 0),
+                                        store()->getInt(kGamePlayedOnceKey, 0), store()->getInt(kRateShownKey, 0)};
+    switch (LandingPrompts::next(stored, [this] { return drawsOneInThree(); })) {
+        case LandingPrompts::Prompt::UpdateStep: runUpdateStep(); break;
+        case LandingPrompts::Prompt::Like:
+            store()->setInt(kLikeShownKey, 1);
+            store()->flush();
+            delayForPopLike();
+            break;
+        case LandingPrompts::Prompt::Rate:
+            store()->setInt(kRateShownKey, 1);
+            store()->flush();
+            delayForPopRate();
+            break;
     }
-    if (store()->getInt(kGamePlayedOnceKey, 0) != 1 || store()->getInt(kRateShownKey, 0) != 0) return runUpdateStep();
-    if (!drawsOneInThree()) return runUpdateStep();
-    store()->setInt(kRateShownKey, 1);
-    store()->flush();
-    delayForPopRate();
 }
 
 void MainLayer::runUpdateStep() {
-    if (profile()->shouldPopAppUpdateAlert() && isPopupAllowed_) {
-        popAppUpdateAlert();
-    } else if (profile()->getIsGuest()) {
-        pushToRanking();
+    const bool updateDue = profile()->shouldPopAppUpdateAlert();
+    follow(LandingPrompts::after(updateDue, isPopupAllowed_, profile()->getIsGuest()));
+}
+
+void MainLayer::follow(LandingPrompts::AfterPrompts next) {
+    switch (next) {
+        case LandingPrompts::AfterPrompts::UpdatePrompt: popAppUpdateAlert(); break;
+        case LandingPrompts::AfterPrompts::Ranking: pushToRanking(); break;
+        case LandingPrompts::AfterPrompts::Stay: break;
     }
 }
 
@@ -803,21 +821,11 @@ void MainLayer::baseBubbleLayerDidClickClose(BaseBubbleLayer* bubble) {
 }
 
 void MainLayer::baseBubbleLayerDidClickConfirmBtn(BaseBubbleLayer* bubble) {
-    const int tag = bubble ? bubble->getTag() : Node::kInvalidTag;
-    if (tag == kTagRateBubble) {
-        GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Rate_Button"));
-        removeChildByTag(kTagRateBubble, true);
-        likeAndRateWithInfo(profile()->getUserID(), "0");
-        AndroidBridge::openURLWithAddressStr(build_settings::kStorePageUrl);
-    } else if (tag == kTagLikeBubble) {
-        GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Facebook_Like_Button"));
-        removeChildByTag(kTagLikeBubble, true);
-        likeAndRateWithInfo(profile()->getUserID(), "1");
-        AndroidBridge::openPlimboFacebookPage();
-    } else {
-        enableAllBtns();
-        if (profile()->getIsGuest()) pushToRanking();
-    }
+    const LandingBoxes::Reaction reaction =
+        LandingBoxes::onBubbleConfirm(bubble ? bubble->getTag() : Node::kInvalidTag);
+    // A bubble that is neither of the two only closes the prompts.
+    if (reaction == LandingBoxes::Reaction::PromptsDone) enableAllBtns();
+    react(reaction);
 }
 
 void MainLayer::likeAndRateWithInfo(const char* userId, const char* isLike) {

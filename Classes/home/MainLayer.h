@@ -2,8 +2,10 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseBubbleLayerDelegate.h"
+#include "core/DailyBonus.h"
 #include "engine/scene/Layer.h"
-#include "home/DailyBonus.h"
+#include "home/LandingBoxes.h"
+#include "home/LandingPrompts.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "server/JSONManagerDelegate.h"
 
@@ -154,6 +156,9 @@ private:
     void applyLoginAnswer(engine::Dictionary* answer);
     void showBonusOrPrompts();
     void runUpdateStep();
+    void follow(LandingPrompts::AfterPrompts next);
+    // Runs what a box's or bubble's button leads to; the box is gone already.
+    void react(LandingBoxes::Reaction reaction);
     void runAfterDelay(float delay, void (MainLayer::*step)(), int tag);
     bool drawsOneInThree() const;
     JSONManager* sendRequest();

@@ -1,11 +1,6 @@
 #pragma once
 
-// Where the settings screen was opened from, which names where its back button leads.
-// Every creator passes 0 today.
-enum SettingPushFromLayer {
-    kSettingPushFromMainLayer = 0,
-    kSettingPushFromGetFriendLayer = 1,
-};
+#include "core/PushFrom.h"
 
 // The settings screen's back button: its caption and, on the entry board, where it leads.
 class SettingBackRoute {

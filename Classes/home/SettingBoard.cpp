@@ -1,6 +1,7 @@
 #include "home/SettingBoard.h"
 
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/text/Label.h"
@@ -10,7 +11,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kBoardPicture = "table_setting.png";
-constexpr const char* kTitleFont = "DOVarav_o.ttf";
+constexpr const char* kTitleFont = Fonts::kCaption;
 constexpr float kTitleSize = 50;
 constexpr float kBoardDrop = 115;
 constexpr float kTitleDrop = 30;

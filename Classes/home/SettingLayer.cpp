@@ -2,16 +2,21 @@
 
 #include <string>
 
+#include "core/AppNotifications.h"
 #include "core/BaseAlertLayer.h"
 #include "core/BaseBubbleLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
 #include "core/DayNightBackdrop.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
-#include "core/GameApplication.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
+#include "core/LoginAnswerRule.h"
+#include "core/LoginRefusalAlert.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
+#include "core/ScreenNavigator.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
@@ -25,24 +30,19 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NotificationCenter.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
-#include "game/HowToPlayLayer.h"
 #include "home/AboutUsLayer.h"
-#include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
-#include "home/LoginRefusalAlert.h"
 #include "home/MainLayer.h"
 #include "home/SettingBoard.h"
 #include "server/JSONManager.h"
-#include "social/GetFriendLayer.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr const char* kBackPicture = "btn_back.png";
-constexpr const char* kFont = "DOVarav_o.ttf";
+constexpr const char* kFont = Fonts::kCaption;
 constexpr float kBackCaptionSize = 35;
 constexpr float kBackInset = 10;
 constexpr float kSoundInset = 20;
@@ -54,9 +54,9 @@ constexpr float kMascotScale = 0.8f;
 constexpr float kSoundEntryDelay = 0.1f;
 constexpr float kBoardEntryDelay = 0.2f;
 constexpr int kBoardZOrder = 1;
-constexpr int kMascotZOrder = 9999;
-constexpr int kBonusZOrder = 9999;
-constexpr int kBoxZOrder = 10000;
+constexpr int kMascotZOrder = ScreenLayers::kZOrderFront;
+constexpr int kBonusZOrder = ScreenLayers::kZOrderFront;
+constexpr int kBoxZOrder = ScreenLayers::kZOrderMessageBox;
 
 struct Entry {
     int tag;
@@ -82,12 +82,6 @@ const char* sessionValue(const char* key) {
 DayNightBackdrop::Settings settingsSky() {
     return {SettingLayer::kTagBackdrop, SettingLayer::kTagCloud, MainLayer::kDayBackdrop, MainLayer::kNightBackdrop,
             "", "", Vec2(0, 0), Vec2(0, 0), 2.0f};
-}
-
-void replaceSceneWith(Node* screen) {
-    Scene* scene = Scene::create();
-    if (screen) scene->addChild(screen);
-    Director::getInstance()->replaceScene(scene);
 }
 
 }  // namespace
@@ -292,14 +286,14 @@ void SettingLayer::hideBoard(void (SettingLayer::*openPanel)(Node*)) {
 
 void SettingLayer::onEnter() {
     NotificationCenter::getInstance()->addObserver(this, &SettingLayer::appDidBecomeActive,
-                                                   GameApplication::kAppDidBecomeActive);
+                                                   AppNotifications::kAppDidBecomeActive);
     Layer::onEnter();
 }
 
 // A login answer that arrives after the screen has gone reaches nobody.
 void SettingLayer::onExit() {
     requests_.detachAll();
-    NotificationCenter::getInstance()->removeObserver(this, GameApplication::kAppDidBecomeActive);
+    NotificationCenter::getInstance()->removeObserver(this, AppNotifications::kAppDidBecomeActive);
     Layer::onExit();
 }
 
@@ -380,7 +374,7 @@ void SettingLayer::showPanel(int view) {
     if (MenuItemSprite* back = getBackButton()) back->setTarget(this, &SettingLayer::onAboutBack);
     Node* panel = getChildByTag(tag);
     if (!panel) {
-        panel = aboutUs ? static_cast<Node*>(AboutUsLayer::create()) : static_cast<Node*>(HowToPlayLayer::create());
+        panel = aboutUs ? static_cast<Node*>(AboutUsLayer::create()) : ScreenNavigator::shared().makeHowToPlayPanel();
         if (panel) {
             panel->setScale(0);
             addChild(panel, kBoardZOrder, tag);
@@ -423,11 +417,7 @@ void SettingLayer::didShowAboutUsLayerCallback(Node*) {}
 void SettingLayer::onAboutBack(Ref*) { triggerView(kSettingViewTypeBoard); }
 
 void SettingLayer::onDefaultBack(Ref*) {
-    if (SettingBackRoute::destination(pushFromLayer_) == SettingBackRoute::Destination::Landing) {
-        replaceSceneWith(MainLayer::create(-1));
-    } else {
-        replaceSceneWith(GetFriendLayer::create(true, true));
-    }
+    ScreenNavigator::shared().leaveSettings(pushFromLayer_);
 }
 
 void SettingLayer::onSoundClick(Ref* sender) {
@@ -476,7 +466,7 @@ void SettingLayer::facebookDidLoginFailCallback() {
 
 // The screen goes first; the profile is cleared on the way to the landing screen.
 void SettingLayer::facebookDidLogoutCallback() {
-    replaceSceneWith(MainLayer::create(-1));
+    ScreenNavigator::shared().openLanding();
     clearLoginState();
 }
 

@@ -4,9 +4,9 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseBubbleLayerDelegate.h"
+#include "core/DailyBonus.h"
 #include "core/PendingTransfers.h"
 #include "engine/scene/Layer.h"
-#include "home/DailyBonus.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "home/SettingBackRoute.h"
 #include "home/SettingViewType.h"

@@ -10,6 +10,7 @@
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenNavigator.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -28,7 +29,6 @@
 #include "shop/ProductPriceAsks.h"
 #include "shop/PurchaseLedger.h"
 #include "shop/ShopAlerts.h"
-#include "shop/ShopNavigation.h"
 #include "shop/ShopRules.h"
 
 using namespace engine;
@@ -126,7 +126,7 @@ void BuyDiamondLayer::onExit() {
 
 void BuyDiamondLayer::backDidClicked(Ref* sender) {
     BaseCommonBoardLayer::backDidClicked(sender);
-    ShopNavigation::goBackTo(ShopNavigation::backTargetOf(pushFrom_));
+    ScreenNavigator::shared().leaveShop(pushFrom_);
 }
 
 void BuyDiamondLayer::disableAllBtns() {

@@ -5,11 +5,11 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseCommonBoardLayer.h"
+#include "core/PushFrom.h"
 #include "engine/input/ScrollViewDelegate.h"
 #include "server/JSONManagerDelegate.h"
 #include "shop/PurchaseLedgerDelegate.h"
 #include "shop/PurchaseRecords.h"
-#include "shop/ShopPushFrom.h"
 
 namespace engine {
 class Array;

@@ -6,11 +6,14 @@
 #include "core/CreditDiamondBar.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
+#include "core/ScreenNavigator.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
@@ -22,21 +25,20 @@
 #include "server/JSONManager.h"
 #include "shop/PurchaseLedger.h"
 #include "shop/ShopAlerts.h"
-#include "shop/ShopNavigation.h"
 #include "shop/ShopRules.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kHeadingFont = "DOVarav_o.ttf";
-constexpr const char* kOfferFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kHeadingFont = Fonts::kCaption;
+constexpr const char* kOfferFont = Fonts::kNumber;
 constexpr float kHeadingSize = 35;
 constexpr float kOfferSize = 45;
 constexpr float kBuyCaptionSize = 35;
 constexpr float kAskCaptionSize = 26;
 constexpr float kTextBoxWidth = 500;
-constexpr int kIndicatorZOrder = 9999;
+constexpr int kIndicatorZOrder = ScreenLayers::kZOrderFront;
 
 Label* offerLabel(const char* text, const char* font, float size, float boxWidth) {
     Label* label = boxWidth > 0 ? Label::create(text, font, size, Size(boxWidth, 0), TextHAlignment::Left,
@@ -51,7 +53,7 @@ CustomMenuItemSprite* captionedButton(const char* picture, const char* caption, 
     CustomMenuItemSprite* button = CustomMenuItemSprite::create(Sprite::create(picture), nullptr, shop, handler);
     if (!button) return nullptr;
     const Size& size = button->getContentSize();
-    Label* label = Label::create(caption, "DOVarav_o.ttf", captionSize);
+    Label* label = Label::create(caption, Fonts::kCaption, captionSize);
     label->setColor(CustomUtilities::getWhiteColor());
     label->setPosition(size.width / 2, size.height / 2);
     button->addChild(label);
@@ -158,7 +160,7 @@ void BuyHeartLayer::onEnter() {
 
 void BuyHeartLayer::backDidClicked(Ref* sender) {
     BaseCommonBoardLayer::backDidClicked(sender);
-    ShopNavigation::goBackTo(ShopNavigation::backTargetOf(pushFrom_));
+    ScreenNavigator::shared().leaveHeartShop(pushFrom_);
 }
 
 void BuyHeartLayer::disableAllBtns() {
@@ -173,9 +175,9 @@ void BuyHeartLayer::enableAllBtns() {
     if (CreditDiamondBar* bar = getCoinBar()) bar->enableAllBtns();
 }
 
-void BuyHeartLayer::creditDiamondBarDidClickAddDiamond() { ShopNavigation::openGemShop(kPushFromBuyHeartLayer); }
+void BuyHeartLayer::creditDiamondBarDidClickAddDiamond() { ScreenNavigator::shared().openGemShop(kPushFromBuyHeartLayer); }
 
-void BuyHeartLayer::creditDiamondBarDidClickAddCredit() { ShopNavigation::openCoinShop(kPushFromBuyHeartLayer); }
+void BuyHeartLayer::creditDiamondBarDidClickAddCredit() { ScreenNavigator::shared().openCoinShop(kPushFromBuyHeartLayer); }
 
 // --- buying ---
 
@@ -225,7 +227,7 @@ void BuyHeartLayer::jsonManagerDidFail(JSONManager*, const char* code) {
 
 void BuyHeartLayer::onAskFriendClick(Ref*) {
     GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Ask_Friend_Life_Button"));
-    ShopNavigation::openAskFriendHeart();
+    ScreenNavigator::shared().openHeartRequestList();
 }
 
 // --- boxes ---
@@ -268,5 +270,5 @@ void BuyHeartLayer::baseAlertLayerDidClickClose(BaseAlertLayer* alert) { ShopAle
 void BuyHeartLayer::horizontalButtonsAlertDidClickButton(Node* button, BaseAlertLayer* alert) {
     const bool buy = button && button->getTag() == kTagBuyChoice;
     ShopAlerts::close(this, alert);
-    if (buy) ShopNavigation::openGemShop(kPushFromBuyHeartLayer);
+    if (buy) ScreenNavigator::shared().openGemShop(kPushFromBuyHeartLayer);
 }

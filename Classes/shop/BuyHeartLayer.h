@@ -3,8 +3,8 @@
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseCommonBoardLayer.h"
 #include "core/CreditDiamondBarDelegate.h"
+#include "core/PushFrom.h"
 #include "server/JSONManagerDelegate.h"
-#include "shop/ShopPushFrom.h"
 
 class BaseAlertLayer;
 class CreditDiamondBar;

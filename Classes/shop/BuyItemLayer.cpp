@@ -6,6 +6,7 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
@@ -13,6 +14,7 @@
 #include "core/LowPriorityMenu.h"
 #include "core/LumoraAnimation.h"
 #include "core/RankingBar.h"
+#include "core/ScreenNavigator.h"
 #include "core/SoundMenuItemSprite.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
@@ -33,17 +35,12 @@
 #include "engine/network/HttpClient.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/pictures/SpriteBatchNode.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
-#include "game/LoadingLayer.h"
 #include "game/TutorialLayer.h"
 #include "server/JSONManager.h"
+#include "shop/ItemGuideProgress.h"
 #include "shop/ItemGuideScript.h"
 #include "shop/ItemSelectionRules.h"
-#include "shop/ShopNavigation.h"
-#include "social/GetFriendLayer.h"
-#include "social/WorldRankListLayer.h"
 
 using namespace engine;
 
@@ -57,8 +54,8 @@ constexpr const char* kCoinPicture = "icn_itemcredit.png";
 constexpr const char* kGemPicture = "icn_itemgem.png";
 constexpr const char* kHeartPicture = "heart01.png";
 constexpr const char* kFingerPicture = "htp_finger01.png";
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
-constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kCaptionFont = Fonts::kCaption;
+constexpr const char* kNumberFont = Fonts::kNumber;
 constexpr int kBurstFrames = 15;
 constexpr float kBurstFrameDelay = 0.03f;
 constexpr float kListHeight = 475;
@@ -121,7 +118,7 @@ bool BuyItemLayer::init(bool animateIn, bool animateCoinBar, BuyItemLayerPushFro
     setBackButtonText(getStringWithKey("BACK"));
     setPlayButtonText(getStringWithKey("PLAY"));
     setPlayButtonEnabled(false);
-    for (int& count : tempItemCount_) count = 0;
+    picks_.reset();
     addListView();
     tableArray_ = Array::create();
     tableArray_->retain();
@@ -189,13 +186,9 @@ void BuyItemLayer::addStarAnimationCache() {
 
 // --- accessors ---
 
-int BuyItemLayer::getTempItemCount(ConsumableGoodsTag tag) const {
-    return tag >= 0 && tag < kConsumableGoodsCount ? tempItemCount_[tag] : 0;
-}
+int BuyItemLayer::getTempItemCount(ConsumableGoodsTag tag) const { return picks_.spare(tag); }
 
-void BuyItemLayer::setTempItemCount(int count, ConsumableGoodsTag tag) {
-    if (tag >= 0 && tag < kConsumableGoodsCount) tempItemCount_[tag] = count;
-}
+void BuyItemLayer::setTempItemCount(int count, ConsumableGoodsTag tag) { picks_.setSpare(tag, count); }
 
 Node* BuyItemLayer::getListContainer() const { return tableScrollView_ ? tableScrollView_->getContainer() : nullptr; }
 
@@ -293,13 +286,7 @@ void BuyItemLayer::onExit() {
 
 void BuyItemLayer::backDidClicked(Ref* sender) {
     BaseStatusLayer::backDidClicked(sender);
-    Scene* scene = Scene::create();
-    if (pushFromLayer_ == kBuyItemLayerPushFromWorldRankListLayer) {
-        if (WorldRankListLayer* ranking = WorldRankListLayer::create(true, false)) scene->addChild(ranking);
-    } else if (GetFriendLayer* ranking = GetFriendLayer::create(true, false)) {
-        scene->addChild(ranking);
-    }
-    Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().leaveItemSelection(pushFromLayer_);
 }
 
 // --- requests ---
@@ -345,12 +332,17 @@ void BuyItemLayer::jsonManagerDidParseGetCGDListWithArray(Array* records, JSONMa
     }
     keepRecords(records);
     updateTable();
-    if (!UserInfo::sharedInfo()->getTutorialMode()) return;
-    if (!getUseButton(kGuideItemId)) {
-        // Without the free item's row the guide has nothing to point at: it is left out and
-        // the screen works as in any game.
-        log("BuyItemLayer: the item list holds no item %d at its place, the guide is left out", kGuideItemId);
-        return;
+    const bool hasGuideItemRow = getUseButton(kGuideItemId) != nullptr;
+    switch (ItemGuideProgress::startsGuide(UserInfo::sharedInfo()->getTutorialMode(), hasGuideItemRow)) {
+        case ItemGuideProgress::Start::NotTutorial:
+            return;
+        case ItemGuideProgress::Start::NoGuideRow:
+            // Without the free item's row the guide has nothing to point at: it is left out
+            // and the screen works as in any game.
+            log("BuyItemLayer: the item list holds no item %d at its place, the guide is left out", kGuideItemId);
+            return;
+        case ItemGuideProgress::Start::Start:
+            break;
     }
     disableAllButtons();
     runAction(Sequence::create(
@@ -361,14 +353,17 @@ void BuyItemLayer::keepRecords(Array* records) {
     if (!records) return;
     const bool tutorial = UserInfo::sharedInfo()->getTutorialMode();
     for (std::size_t i = 0; i < records->count(); ++i) {
-        if (tutorial && i != kGuideRecordIndex) continue;
         auto* record = records->objectAtIndexAs<Dictionary>(i);
-        ConsumableGoodsTag tag{};
-        if (!ItemSelectionRules::itemTagOf(record, tag)) {
-            log("BuyItemLayer: item record %zu has no item id 1 to 9 and is left out", i);
-            continue;
+        switch (ItemSelectionRules::recordShown(record, i, tutorial, kGuideRecordIndex)) {
+            case ItemSelectionRules::RecordShown::Hidden:
+                break;
+            case ItemSelectionRules::RecordShown::Dropped:
+                log("BuyItemLayer: item record %zu has no item id 1 to 9 and is left out", i);
+                break;
+            case ItemSelectionRules::RecordShown::Shown:
+                tableArray_->addObject(record);
+                break;
         }
-        tableArray_->addObject(record);
     }
 }
 
@@ -450,7 +445,7 @@ void BuyItemLayer::addRow(Node* container, Menu* rowMenu, Node* separators, int 
 
     const int quantity = ItemSelectionRules::quantityOf(record);
     UserInfo::sharedInfo()->setItemCount(quantity, tag);
-    tempItemCount_[tag] = quantity;
+    picks_.setSpare(tag, quantity);
     Sprite* picture = Sprite::create(itemPicture(id));
     if (picture) {
         picture->setScale(kIconScale);
@@ -517,9 +512,9 @@ void BuyItemLayer::ownOneMore(int itemId) {
     const auto tag = static_cast<ConsumableGoodsTag>(itemId - 1);
     UserInfo* profile = UserInfo::sharedInfo();
     profile->setItemCount(profile->getItemCount(tag) + 1, tag);
-    setTempItemCount(getTempItemCount(tag) + 1, tag);
+    const bool breathes = picks_.ownOneMore(tag, profile->getItemEnable()[tag]);
     showCount(itemId);
-    if (!profile->getItemEnable()[tag]) startCountBreathing(itemId);
+    if (breathes) startCountBreathing(itemId);
 }
 
 // --- buying ---
@@ -531,18 +526,16 @@ void BuyItemLayer::onBuyItemClick(Ref* sender) {
     buyingRowIndex_ = button->getTag();
     if (guideRuns()) {
         TutorialLayer* guide = getGuide();
-        switch (ItemGuideScript::onBuy(guide->getStage(), tutorialActionDone_ != 0, buyingRowIndex_)) {
+        switch (guideProgress_.onBuy(guide->getStage(), buyingRowIndex_)) {
             case ItemGuideScript::Buy::IgnoreOtherRow:
                 log("Index not 0 and return");
                 return;
             case ItemGuideScript::Buy::GiveFreeItem:
-                tutorialActionDone_ = 1;
                 ownOneMore(kGuideItemId);
                 TutorialLayerDidClickConfirmBtn();
                 return;
             case ItemGuideScript::Buy::ShowChooseAgain:
                 guide->setStage(1);
-                tutorialActionDone_ = 1;
                 TutorialLayerDidClickConfirmBtn();
                 return;
             case ItemGuideScript::Buy::Ignore:
@@ -555,20 +548,20 @@ void BuyItemLayer::onBuyItemClick(Ref* sender) {
     ConsumableGoodsTag tag{};
     if (!ItemSelectionRules::itemTagOf(record, tag)) return;
     UserInfo* profile = UserInfo::sharedInfo();
-    const ItemSelectionRules::Price price = ItemSelectionRules::priceOf(record);
-    ItemSelectionRules::Totals after;
-    if (!ItemSelectionRules::totalsAfterPurchase(price, profile->getCredit(), profile->getDiamond(), after)) {
-        if (price.inCoins) {
+    const ItemSelectionRules::PurchaseAsk ask =
+        ItemSelectionRules::purchaseAsk(record, profile->getCredit(), profile->getDiamond(), profile->getItemCount(tag));
+    switch (ask.outcome) {
+        case ItemSelectionRules::PurchaseAsk::Outcome::NoCoins:
             showChoiceBox(kTagNoCoinBox, "COINS", "ALERT_NO_COIN");
-        } else {
+            return;
+        case ItemSelectionRules::PurchaseAsk::Outcome::NoGems:
             showChoiceBox(kTagNoGemBox, "GEMS", "ALERT_NO_GEM");
-        }
-        return;
+            return;
+        case ItemSelectionRules::PurchaseAsk::Outcome::Ok:
+            break;
     }
-    const std::string quantity = std::to_string(profile->getItemCount(tag) + 1);
-    buyConsumableGoodsWithInfo(profile->getUserID(), record->objectForKeyAs<String>("cgdid")->getString().c_str(),
-                               quantity.c_str(), std::to_string(after.gem).c_str(),
-                               std::to_string(after.gold).c_str());
+    buyConsumableGoodsWithInfo(profile->getUserID(), ask.cgdId.c_str(), std::to_string(ask.quantity).c_str(),
+                               std::to_string(ask.after.gem).c_str(), std::to_string(ask.after.gold).c_str());
 }
 
 void BuyItemLayer::jsonManagerDidParseBuyConsumableGoodsWithDict(Dictionary* answer, JSONManager*) {
@@ -583,11 +576,13 @@ void BuyItemLayer::jsonManagerDidParseBuyConsumableGoodsWithDict(Dictionary* ans
     if (!ItemSelectionRules::itemTagOf(record, tag)) return;
     UserInfo* profile = UserInfo::sharedInfo();
     const ItemSelectionRules::Price price = ItemSelectionRules::priceOf(record);
+    const ItemSelectionRules::Totals after =
+        ItemSelectionRules::debitAfterAccepted(price, profile->getCredit(), profile->getDiamond());
     if (price.inCoins) {
-        profile->setCredit(profile->getCredit() - price.amount);
+        profile->setCredit(after.gold);
         updateCreditShowAnimated();
     } else {
-        profile->setDiamond(profile->getDiamond() - price.amount);
+        profile->setDiamond(after.gem);
         updateDiamondShowAnimated();
     }
     ownOneMore(tag + 1);
@@ -597,11 +592,10 @@ void BuyItemLayer::jsonManagerDidParseBuyConsumableGoodsWithDict(Dictionary* ans
 
 void BuyItemLayer::onUseItemClick(Ref* sender) {
     if (guideRuns()) {
-        switch (ItemGuideScript::onChoose(getGuide()->getStage(), tutorialActionDone_ != 0)) {
+        switch (guideProgress_.onChoose(getGuide()->getStage())) {
             case ItemGuideScript::Choose::Ignore:
                 return;
             case ItemGuideScript::Choose::ChooseAndPointAtPlay:
-                tutorialActionDone_ = 1;
                 TutorialLayerDidClickConfirmBtn();
                 break;
             case ItemGuideScript::Choose::Ordinary:
@@ -613,12 +607,15 @@ void BuyItemLayer::onUseItemClick(Ref* sender) {
     Node* icon = getUseButton(itemId);
     if (!icon || itemId < 1 || itemId > kConsumableGoodsCount) return;
     const auto tag = static_cast<ConsumableGoodsTag>(itemId - 1);
-    if (UserInfo::sharedInfo()->getItemEnable()[tag]) {
-        giveItemBack(itemId, icon);
-    } else if (tempItemCount_[tag] >= 1) {
-        chooseItem(itemId, icon);
-    } else {
-        return;
+    switch (picks_.onUseItem(tag, UserInfo::sharedInfo()->getItemEnable()[tag])) {
+        case ItemPicks::Pick::GiveBack:
+            giveItemBack(itemId, icon);
+            break;
+        case ItemPicks::Pick::Choose:
+            chooseItem(itemId, icon);
+            break;
+        case ItemPicks::Pick::Nothing:
+            return;
     }
     showCount(itemId);
 }
@@ -628,7 +625,6 @@ void BuyItemLayer::giveItemBack(int itemId, Node* icon) {
     UserInfo::sharedInfo()->setItemEnable(false, tag);
     LumoraAnimation::cgdAnimationWithObject(icon);
     if (Node* picture = iconPicture(itemId)) picture->setColor(Color3B::white());
-    ++tempItemCount_[tag];
 }
 
 void BuyItemLayer::chooseItem(int itemId, Node* icon) {
@@ -640,7 +636,6 @@ void BuyItemLayer::chooseItem(int itemId, Node* icon) {
         picture->setScale(kIconScale);
         picture->setColor(kChosenTint);
     }
-    --tempItemCount_[tag];
     flyChosenItem(itemId, icon);
 }
 
@@ -728,8 +723,8 @@ void BuyItemLayer::horizontalButtonsAlertDidClickButton(Node* button, BaseAlertL
 }
 
 void BuyItemLayer::openShopFor(int boxTag) {
-    if (boxTag == kTagNoCoinBox) ShopNavigation::openCoinShop(kPushFromBuyItemLayer);
-    if (boxTag == kTagNoGemBox) ShopNavigation::openGemShop(kPushFromBuyItemLayer);
+    if (boxTag == kTagNoCoinBox) ScreenNavigator::shared().openCoinShop(kPushFromBuyItemLayer);
+    if (boxTag == kTagNoGemBox) ScreenNavigator::shared().openGemShop(kPushFromBuyItemLayer);
 }
 
 // --- PLAY ---
@@ -738,13 +733,13 @@ void BuyItemLayer::nextDidClicked(Ref* sender) {
     BaseStatusLayer::nextDidClicked(sender);
     GameAnalytics::logEvent("Click_Rate", GameAnalytics::sectionParams("Play_Button"));
     UserInfo* profile = UserInfo::sharedInfo();
-    if (profile->getLife() < 1) {
-        ShopNavigation::openHeartShop(kBuyHeartPushFromBuyItemLayer);
+    const ItemSelectionRules::PlayAsk ask = ItemSelectionRules::playAsk(profile->getLife());
+    if (ask.needsHearts) {
+        ScreenNavigator::shared().openHeartShop(kBuyHeartPushFromBuyItemLayer);
         return;
     }
-    const std::string heart = std::to_string(profile->getLife() - 1);
-    const std::string items = ItemSelectionRules::playItemList(tableArray_, profile->getItemEnable(), tempItemCount_);
-    playGameWithInfo(profile->getUserID(), heart.c_str(), items.c_str());
+    const std::string items = picks_.playItemList(tableArray_, profile->getItemEnable());
+    playGameWithInfo(profile->getUserID(), ask.heartText.c_str(), items.c_str());
 }
 
 void BuyItemLayer::jsonManagerDidParsePlayGameWithDict(Dictionary* answer, JSONManager*) {
@@ -755,13 +750,9 @@ void BuyItemLayer::jsonManagerDidParsePlayGameWithDict(Dictionary* answer, JSONM
     }
     UserInfo* profile = UserInfo::sharedInfo();
     profile->saveExtraTimeLife(0);
+    // The server took the chosen units: the profile keeps the spare ones.
     for (int i = 0; i < kConsumableGoodsCount; ++i)
-        profile->setItemCount(tempItemCount_[i], static_cast<ConsumableGoodsTag>(i));
-    for (Ref* entry : *tableArray_) {
-        ConsumableGoodsTag tag{};
-        if (ItemSelectionRules::itemTagOf(dynamic_cast<Dictionary*>(entry), tag))
-            profile->setItemCount(tempItemCount_[tag], tag);
-    }
+        profile->setItemCount(picks_.spare(i), static_cast<ConsumableGoodsTag>(i));
     spendHeart();
     updateCreditShowAnimated();
     updateDiamondShowAnimated();
@@ -800,18 +791,7 @@ void BuyItemLayer::removeAnimationFrameAndPushToGame() {
 void BuyItemLayer::pushToGame() {
     UserInfo* profile = UserInfo::sharedInfo();
     if (profile->isBackgroundMusicPlaying()) AudioEngine::getInstance()->stopBackgroundMusic(true);
-    Scene* scene = nullptr;
-    if (profile->getImageCacheLoaded()) {
-        scene = LoadingLayer::createGameScene();
-    } else if (LoadingLayer* loading = LoadingLayer::create()) {
-        scene = Scene::create();
-        scene->addChild(loading);
-    }
-    if (!scene) {
-        log("BuyItemLayer: no game to hand over to");
-        return;
-    }
-    Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().startGame();
 }
 
 // --- the first-play guide ---
@@ -834,20 +814,17 @@ void BuyItemLayer::onTutorialMode() {
 void BuyItemLayer::TutorialLayerDidClickConfirmBtn() {
     TutorialLayer* guide = getGuide();
     if (!guide) return;
-    switch (ItemGuideScript::onNext(guide->getStage(), tutorialActionDone_ != 0)) {
+    switch (guideProgress_.onNext(guide->getStage())) {
         case ItemGuideScript::Next::ShowNextText:
-            if (guide->getStage() == 0) tutorialActionDone_ = 0;
             guide->nextStage();
             break;
         case ItemGuideScript::Next::PointAtBuy:
             guide->hideBubble();
-            tutorialActionDone_ = 0;
             disableAllButtons();
             setListTouchEnabled(true);
             pointFingerAtFirstBuy();
             break;
         case ItemGuideScript::Next::ShowChooseText:
-            tutorialActionDone_ = 0;
             guide->showBubble();
             if (Node* container = getListContainer())
                 if (Node* finger = container->getChildByTag(kTagFinger)) finger->setScale(0);
@@ -856,7 +833,6 @@ void BuyItemLayer::TutorialLayerDidClickConfirmBtn() {
             break;
         case ItemGuideScript::Next::PointAtItem:
             guide->hideBubble();
-            tutorialActionDone_ = 0;
             disableAllButtons();
             setListTouchEnabled(true);
             pointFingerAtGuideItem();
@@ -910,9 +886,7 @@ void BuyItemLayer::pointFingerAtPlay() {
 // failed play-game request comes back to it, so the player can press PLAY again.
 void BuyItemLayer::enableGuidedStepAgain() {
     TutorialLayer* guide = getGuide();
-    if (!guideRuns() || ItemGuideScript::onNext(guide->getStage(), tutorialActionDone_ != 0) !=
-                            ItemGuideScript::Next::PointAtPlay)
-        return;
+    if (!guideRuns() || !guideProgress_.waitsForPlay(guide->getStage())) return;
     if (auto* menu = dynamic_cast<Menu*>(getChildByTag(kTagButtonMenu))) menu->setTouchEnabled(true);
     if (MenuItem* back = getBackButton()) back->setEnabled(false);
 }

@@ -4,8 +4,12 @@
 #include "core/BaseStatusLayer.h"
 #include "core/ConsumableGoodsTag.h"
 #include "core/LowPriorityMenuDelegate.h"
+#include "core/PushFrom.h"
+#include "core/ScreenLayers.h"
 #include "engine/input/ScrollViewDelegate.h"
 #include "game/TutorialLayerDelegate.h"
+#include "shop/ItemGuideProgress.h"
+#include "shop/ItemPicks.h"
 
 namespace engine {
 class Action;
@@ -23,12 +27,6 @@ class Touch;
 
 class LMLoadingIndicator;
 class TutorialLayer;
-
-// Where the item selection's back button leads.
-enum BuyItemLayerPushFromLayer {
-    kBuyItemLayerPushFromGetFriendLayer = 0,
-    kBuyItemLayerPushFromWorldRankListLayer = 1,
-};
 
 // The item selection every game passes through, a status-frame screen of kind 1: the
 // consumable items the server offers in a scrolling list, with the count the player owns,
@@ -57,8 +55,8 @@ public:
     };
     static constexpr int kScreenKind = 1;
     static constexpr int kMaxRows = 9;
-    static constexpr int kPopupZOrder = 10000;
-    static constexpr int kGuideZOrder = 9999;
+    static constexpr int kPopupZOrder = ScreenLayers::kZOrderMessageBox;
+    static constexpr int kGuideZOrder = ScreenLayers::kZOrderFront;
     static constexpr int kFlightZOrder = 100000;
     static constexpr int kFingerZOrder = 99999;
     static constexpr int kGuideItemId = 7;
@@ -108,7 +106,7 @@ public:
     engine::Array* getTableArray() const { return tableArray_; }
     engine::ScrollView* getTableScrollView() const { return tableScrollView_; }
     BuyItemLayerPushFromLayer getPushFromLayer() const { return pushFromLayer_; }
-    int getTutorialActionDone() const { return tutorialActionDone_; }
+    int getTutorialActionDone() const { return guideProgress_.isDone() ? 1 : 0; }
     int getBuyingRowIndex() const { return buyingRowIndex_; }
     // The list's container inside the scroll view, its row menu, an item's icon button or
     // number badge (by item id); null while there is none.
@@ -155,12 +153,12 @@ private:
     void enableGuidedStepAgain();
     static engine::Action* bobbing();
 
-    int tutorialActionDone_ = 0;
+    ItemGuideProgress guideProgress_;
     BuyItemLayerPushFromLayer pushFromLayer_ = kBuyItemLayerPushFromGetFriendLayer;
     engine::Array* tableArray_ = nullptr;            // retained
     engine::ScrollView* tableScrollView_ = nullptr;  // retained
     engine::Dictionary* numberBadgeDict_ = nullptr;  // retained
     engine::Dictionary* useButtonDict_ = nullptr;    // retained
-    int tempItemCount_[kConsumableGoodsCount] = {};
+    ItemPicks picks_;
     int buyingRowIndex_ = 0;
 };

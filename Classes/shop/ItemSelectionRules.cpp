@@ -42,6 +42,41 @@ bool ItemSelectionRules::totalsAfterPurchase(const Price& price, long coins, lon
     return true;
 }
 
+ItemSelectionRules::PurchaseAsk ItemSelectionRules::purchaseAsk(const engine::Dictionary* record, long coins,
+                                                                 long gems, int owned) {
+    PurchaseAsk ask;
+    const Price price = priceOf(record);
+    if (!totalsAfterPurchase(price, coins, gems, ask.after)) {
+        ask.outcome = price.inCoins ? PurchaseAsk::Outcome::NoCoins : PurchaseAsk::Outcome::NoGems;
+        return ask;
+    }
+    auto* id = record ? record->objectForKeyAs<engine::String>("cgdid") : nullptr;
+    if (id) ask.cgdId = id->getString();
+    ask.quantity = owned + 1;
+    return ask;
+}
+
+ItemSelectionRules::Totals ItemSelectionRules::debitAfterAccepted(const Price& price, long coins, long gems) {
+    Totals after;
+    after.gold = price.inCoins ? coins - price.amount : coins;
+    after.gem = price.inCoins ? gems : gems - price.amount;
+    return after;
+}
+
+ItemSelectionRules::PlayAsk ItemSelectionRules::playAsk(int hearts) {
+    PlayAsk ask;
+    ask.needsHearts = hearts < 1;
+    if (!ask.needsHearts) ask.heartText = std::to_string(hearts - 1);
+    return ask;
+}
+
+ItemSelectionRules::RecordShown ItemSelectionRules::recordShown(const engine::Dictionary* record, std::size_t index,
+                                                                bool tutorial, std::size_t guideIndex) {
+    if (tutorial && index != guideIndex) return RecordShown::Hidden;
+    ConsumableGoodsTag tag{};
+    return itemTagOf(record, tag) ? RecordShown::Shown : RecordShown::Dropped;
+}
+
 bool ItemSelectionRules::itemTagOf(const engine::Dictionary* record, ConsumableGoodsTag& tag) {
     auto* id = record ? record->objectForKeyAs<engine::String>("cgdid") : nullptr;
     if (!id) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ScreenLayers.h"
 
 class BaseAlertLayer;
 class BaseAlertLayerDelegate;
@@ -8,7 +9,7 @@ class BaseCommonBoardLayer;
 // with the shop as its delegate and the shop's buttons off until it is closed.
 class ShopAlerts {
 public:
-    static constexpr int kBoxZOrder = 10000;
+    static constexpr int kBoxZOrder = ScreenLayers::kZOrderMessageBox;
 
     // A box under the connection title: a refusal with the server's text and status, the
     // billing set-up failure. Null when it cannot be built.

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "shop/ShopPushFrom.h"
+#include "core/PushFrom.h"
 
-// Where the shops lead: the screens their back buttons return to and the screens they
-// open, each in a new scene.
+// Where the shops' back buttons lead. The screen door opens the target.
 class ShopNavigation {
 public:
     enum class Target {
@@ -19,19 +18,6 @@ public:
     // ranking, where every other road home leads.
     static Target backTargetOf(PushFromLayer pushFrom);
     static Target backTargetOf(BuyHeartLayerPushFromLayer pushFrom);
-
-    // Replaces the running scene, without a transition, by a new one holding the target;
-    // pops the scene for PopScene.
-    static void goBackTo(Target target);
-
-    // A new scene holding the screen replaces the running one through a fade of 0 s.
-    static void openGemShop(PushFromLayer pushFrom);
-    static void openCoinShop(PushFromLayer pushFrom);
-    static void openHeartShop(BuyHeartLayerPushFromLayer pushFrom);
-    // The continue offer's way to gems: the gem shop's scene, through a fade of 0 s, pushed
-    // over the game, whose back pops it.
-    static void pushGemShopOverGame();
-    static void openAskFriendHeart();
 
 private:
     ShopNavigation() = default;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Localization.h"
+#include "core/ScreenNavigator.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/base/Dictionary.h"
@@ -10,7 +11,6 @@
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 #include "social/MessageRules.h"
-#include "social/SocialNavigation.h"
 
 using namespace engine;
 
@@ -93,5 +93,5 @@ void AskFriendHeartLayer::jsonManagerDidParseRequestHeartWithDict(Dictionary* an
 
 void AskFriendHeartLayer::backDidClicked(Ref* sender) {
     BaseStatusLayer::backDidClicked(sender);
-    SocialNavigation::openHeartShop(0);
+    ScreenNavigator::shared().openHeartShop(kBuyHeartPushFromGetFriendLayer);
 }

@@ -2,14 +2,11 @@
 
 #include "core/CustomUtilities.h"
 #include "core/Localization.h"
+#include "core/ScreenNavigator.h"
 #include "engine/pictures/Sprite.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/Label.h"
-#include "social/GetFriendLayer.h"
 #include "social/RankingLabel.h"
 #include "social/RankingRules.h"
-#include "social/WorldRankListLayer.h"
 
 using namespace engine;
 
@@ -79,14 +76,5 @@ void FriendDetailLayer::addContent(const char* levelText, const char* highScoreT
 
 void FriendDetailLayer::backDidClicked(Ref* sender) {
     BaseCommonBoardLayer::backDidClicked(sender);
-    Node* ranking = nullptr;
-    if (pushFrom_ == kFriendDetailFromWorldRanking) {
-        ranking = WorldRankListLayer::create(true, true);
-    } else {
-        ranking = GetFriendLayer::create(true, true);
-    }
-    if (!ranking) return;
-    Scene* scene = Scene::create();
-    scene->addChild(ranking);
-    Director::getInstance()->replaceScene(scene);
+    ScreenNavigator::shared().leaveFriendDetail(pushFrom_);
 }

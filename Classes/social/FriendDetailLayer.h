@@ -1,12 +1,7 @@
 #pragma once
 
 #include "core/BaseCommonBoardLayer.h"
-
-// Which ranking the friend card's back button returns to.
-enum FriendDetailLayerPushFromLayer {
-    kFriendDetailFromFriendRanking = 0,
-    kFriendDetailFromWorldRanking = 1,
-};
+#include "core/PushFrom.h"
 
 // The card of one player of a weekly ranking: the name as the board's title, the level and
 // the best score. Everything it shows comes from its creation arguments; it sends nothing.

@@ -5,9 +5,11 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
 #include "core/LowPriorityMenu.h"
+#include "core/ScreenLayers.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -26,12 +28,12 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "DOVarav_o.ttf";
+constexpr const char* kFont = Fonts::kCaption;
 constexpr const char* kRowPicture = "table_rankingcurrent.png";
 constexpr const char* kButtonPicture = "btn_10.png";
 constexpr const char* kDefaultPicture = "ranking_profilepic.png";
 constexpr const char* kFramePicture = "fb_photo_frame.png";
-constexpr int kIndicatorZOrder = 9999;
+constexpr int kIndicatorZOrder = ScreenLayers::kZOrderFront;
 constexpr float kRowPitchExtra = 40;
 // With half the view's height above it, this puts the list's top edge 112.5 points below the
 // table's top on both screen sizes.

@@ -5,6 +5,7 @@
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
 #include "core/RankingBar.h"
+#include "core/ScreenNavigator.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
@@ -24,13 +25,11 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/text/Label.h"
 #include "game/TutorialLayer.h"
-#include "home/MainLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 #include "social/FriendDetailLayer.h"
 #include "social/RankingLabel.h"
 #include "social/RankingRules.h"
-#include "social/WorldRankListLayer.h"
 
 using namespace engine;
 
@@ -50,7 +49,7 @@ GetFriendLayer* GetFriendLayer::create(bool animateIn, bool animateCoinBar) {
 GetFriendLayer::GetFriendLayer()
     : WeeklyRankingLayer({StatusFrameRules::kFriendRanking, kTagWeeklyBar, kTagCountDownLabel, kTagRowMenu,
                           kTagNoConnectionBox, kTagBonusPopup, "icn_friend.png", "btn_world_%s.png", kTimedEvent,
-                          kFriendDetailFromFriendRanking}) {}
+                          {kFriendDetailFromFriendRanking, kInviteFromFriendRanking, kBuyItemLayerPushFromGetFriendLayer}}) {}
 
 GetFriendLayer::~GetFriendLayer() = default;
 
@@ -293,10 +292,12 @@ void GetFriendLayer::enableAllButtons() {
 
 void GetFriendLayer::backDidClicked(Ref* sender) {
     BaseStatusLayer::backDidClicked(sender);
-    replaceScene(MainLayer::create(-1), false);
+    ScreenNavigator::shared().openLanding();
 }
 
-void GetFriendLayer::onWorldRankClick(Ref*) { replaceScene(WorldRankListLayer::create(true, false), true); }
+void GetFriendLayer::onWorldRankClick(Ref*) {
+    ScreenNavigator::shared().openWorldRanking(true, false, ScreenNavigator::Entrance::Fade);
+}
 
 void GetFriendLayer::appDidBecomeActive() {
     clearFriendTable();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenLayers.h"
+#include "core/StoredKeys.h"
 #include "engine/base/RefPtr.h"
 #include "game/TutorialLayerDelegate.h"
 #include "social/WeeklyRankingLayer.h"
@@ -27,10 +29,10 @@ public:
         kTagGuestMenu = 12,
     };
     static constexpr int kHeartPictureTag = 1;
-    static constexpr int kGuestPanelZOrder = 10000;
+    static constexpr int kGuestPanelZOrder = ScreenLayers::kZOrderMessageBox;
     static constexpr float kGuideDelay = 0.3f;
     static constexpr float kGuidePause = 2.5f;
-    static constexpr const char* kFirstLaunchKey = "firstlaunchkey";
+    static constexpr const char* kFirstLaunchKey = StoredKeys::kFirstLaunch;
     static constexpr const char* kTimedEvent = "Leaderboard_Time_Spent";
 
     static GetFriendLayer* create(bool animateIn, bool animateCoinBar);

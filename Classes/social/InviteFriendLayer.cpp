@@ -2,12 +2,12 @@
 
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenNavigator.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/base/Dictionary.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
-#include "social/SocialNavigation.h"
 
 using namespace engine;
 
@@ -78,9 +78,5 @@ void InviteFriendLayer::facebookInviteFriendDidCancel() { postDidFinish(); }
 
 void InviteFriendLayer::backDidClicked(Ref* sender) {
     BaseStatusLayer::backDidClicked(sender);
-    if (pushFrom_ == kInviteFromWorldRanking) {
-        SocialNavigation::openWorldRanking(true, false, false);
-    } else {
-        SocialNavigation::openFriendRanking(true, false, false);
-    }
+    ScreenNavigator::shared().leaveInvitationList(pushFrom_);
 }

@@ -1,12 +1,7 @@
 #pragma once
 
+#include "core/PushFrom.h"
 #include "social/FriendPickListLayer.h"
-
-// Where the invitation list's back button leads.
-enum InviteFriendLayerPushFromLayer : int {
-    kInviteFromFriendRanking = 0,
-    kInviteFromWorldRanking = 1,
-};
 
 // The player's social-network friends whom the game server offers for an invitation, each
 // with an INVITE button that asks the Java side to post the invitation on that friend's

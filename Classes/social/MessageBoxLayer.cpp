@@ -5,8 +5,11 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
+#include "core/ScreenLayers.h"
+#include "core/ScreenNavigator.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
@@ -21,17 +24,16 @@
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 #include "social/RowList.h"
-#include "social/SocialNavigation.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "DOVarav_o.ttf";
+constexpr const char* kFont = Fonts::kCaption;
 constexpr const char* kRowPicture = "table_rankingcurrent.png";
 constexpr const char* kFramePicture = "fb_photo_frame.png";
 constexpr float kTextSize = 30;
-constexpr int kIndicatorZOrder = 9999;
+constexpr int kIndicatorZOrder = ScreenLayers::kZOrderFront;
 constexpr float kRowPitchExtra = 60;
 constexpr float kEmptyPictureRise = 40;
 const Size kNameBox(210, 35);
@@ -318,17 +320,7 @@ void MessageBoxLayer::enableAllBtns() {
 
 void MessageBoxLayer::backDidClicked(Ref* sender) {
     BaseCommonBoardLayer::backDidClicked(sender);
-    switch (pushFrom_) {
-        case kMessageBoxFromItemSelection:
-            SocialNavigation::openItemSelection(false);
-            return;
-        case kMessageBoxFromWorldRanking:
-            SocialNavigation::openWorldRanking(true, true, false);
-            return;
-        default:
-            SocialNavigation::openFriendRanking(true, true, false);
-            return;
-    }
+    ScreenNavigator::shared().leaveMessageBox(pushFrom_);
 }
 
 void MessageBoxLayer::appDidBecomeActive() {

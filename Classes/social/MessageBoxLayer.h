@@ -4,6 +4,7 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseCommonBoardLayer.h"
+#include "core/PushFrom.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/ScrollViewDelegate.h"
 #include "server/ImageConnectionDelegate.h"
@@ -19,14 +20,6 @@ class SpriteBatchNode;
 }  // namespace engine
 
 class LMLoadingIndicator;
-
-// Where the message box's back button leads. 2 and 3 are accepted and lead to the friends'
-// ranking, but no screen passes them.
-enum MessageBoxLayerPushFromLayer : int {
-    kMessageBoxFromFriendRanking = 0,
-    kMessageBoxFromItemSelection = 1,
-    kMessageBoxFromWorldRanking = 4,
-};
 
 // The player's pending messages from the game server, one row each: a friend asking for a
 // heart (SEND), a heart from a friend (OK) and gifts of hearts, gems and coins (CLAIM).

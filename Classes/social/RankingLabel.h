@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Fonts.h"
 #include "engine/base/Geometry.h"
 #include "engine/text/Label.h"
 
@@ -9,8 +10,8 @@
 // and coloured, added to its parent.
 class RankingLabel {
 public:
-    static constexpr const char* kCaptionFont = "DOVarav_o.ttf";
-    static constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
+    static constexpr const char* kCaptionFont = Fonts::kCaption;
+    static constexpr const char* kNumberFont = Fonts::kNumber;
 
     static engine::Label* add(engine::Node* parent, const std::string& text, const char* font, float size,
                               const engine::Size& box, engine::TextHAlignment horizontal,

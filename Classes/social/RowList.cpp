@@ -3,6 +3,7 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/LumoraAnimation.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
@@ -17,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "DOVarav_o.ttf";
+constexpr const char* kFont = Fonts::kCaption;
 constexpr const char* kLinePicture = "line_ranking.png";
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/ScreenLayers.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class CustomMenuItemSprite;
 // list shown in its scroll view from the first row, and the message boxes over the screen.
 class RowList {
 public:
-    static constexpr int kAlertZOrder = 10000;
+    static constexpr int kAlertZOrder = ScreenLayers::kZOrderMessageBox;
 
     // A container of `size` holding the separators' batch and `rows` (under `menuTag`).
     static engine::Node* makeContainer(const engine::Size& size, engine::Menu* rows, int menuTag,

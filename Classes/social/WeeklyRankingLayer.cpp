@@ -5,8 +5,12 @@
 #include "core/CustomUtilities.h"
 #include "core/GameAnalytics.h"
 #include "core/Localization.h"
+#include "core/LoginAnswerRule.h"
+#include "core/LoginRefusalAlert.h"
 #include "core/LowPriorityMenu.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
+#include "core/ScreenNavigator.h"
 #include "core/ShareManager.h"
 #include "core/SoundMenuItemSprite.h"
 #include "core/UserInfo.h"
@@ -25,18 +29,11 @@
 #include "engine/pictures/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/text/Label.h"
-#include "home/LoginAnswerRule.h"
 #include "home/LoginBonusLayer.h"
-#include "home/LoginRefusalAlert.h"
 #include "server/AnswerFields.h"
 #include "server/ImageConnection.h"
 #include "server/JSONManager.h"
-#include "shop/BuyItemLayer.h"
-#include "social/FriendDetailLayer.h"
-#include "social/InviteFriendLayer.h"
 #include "social/RankingLabel.h"
 #include "social/RankingRules.h"
 
@@ -57,7 +54,7 @@ constexpr float kAddFriendEntryDelay = 0.5f;
 constexpr float kTallScreenButtonLift = 30;
 constexpr float kTallScreenOverlayShift = 1.5f;
 constexpr int kMedalRows = 3;
-constexpr int kFrontZOrder = 9999;
+constexpr int kFrontZOrder = ScreenLayers::kZOrderFront;
 
 const char* badgePicture(int row) {
     static const char* const kMedals[kMedalRows] = {"icon_badge_1.png", "icon_badge_2.png", "icon_badge_3.png"};
@@ -403,31 +400,17 @@ void WeeklyRankingLayer::onFriendDetailClick(Ref* sender) {
     if (!record) return;
     const std::string level = std::to_string(AnswerFields::intValue(record, "level"));
     const std::string highScore = std::to_string(AnswerFields::intValue(record, "highscore"));
-    FriendDetailLayer* card =
-        FriendDetailLayer::create(AnswerFields::textValue(record, "name"), level.c_str(), highScore.c_str(),
-                                  static_cast<FriendDetailLayerPushFromLayer>(design_.pushFrom));
-    replaceScene(card, true);
+    ScreenNavigator::shared().openFriendDetail(AnswerFields::textValue(record, "name"), level.c_str(), highScore.c_str(),
+                                               design_.pushFrom.friendCard);
 }
 
 void WeeklyRankingLayer::pushToInviteFriendLayer(Node*) {
-    replaceScene(InviteFriendLayer::create(true, false, static_cast<InviteFriendLayerPushFromLayer>(design_.pushFrom)),
-                 true);
+    ScreenNavigator::shared().openInvitationList(design_.pushFrom.invitationList);
 }
 
 void WeeklyRankingLayer::pushToBuyItemLayer(Node*) {
-    auto from = static_cast<BuyItemLayerPushFromLayer>(design_.pushFrom);
-    replaceScene(BuyItemLayer::create(true, false, from), true);
-}
-
-void WeeklyRankingLayer::replaceScene(Node* screen, bool fade) {
-    if (!screen) return;
-    Scene* scene = Scene::create();
-    scene->addChild(screen);
-    if (fade) {
-        Director::getInstance()->replaceScene(TransitionFade::create(0, scene));
-    } else {
-        Director::getInstance()->replaceScene(scene);
-    }
+    ScreenNavigator::shared().openItemSelection(true, false, design_.pushFrom.itemSelection,
+                                                ScreenNavigator::Entrance::Fade);
 }
 
 void WeeklyRankingLayer::postToSocialNetwork(const char* action, const std::string& link, const char* path) {

@@ -5,10 +5,12 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseStatusLayer.h"
+#include "core/DailyBonus.h"
 #include "core/LowPriorityMenuDelegate.h"
+#include "core/PushFrom.h"
+#include "core/ScreenLayers.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/ScrollViewDelegate.h"
-#include "home/DailyBonus.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "server/ImageConnectionDelegate.h"
 
@@ -42,8 +44,8 @@ public:
     // Tags in the frame's back/play menu.
     static constexpr int kTagOtherRankingButton = 1;
     static constexpr int kTagAddFriendButton = 2;
-    static constexpr int kMessageBoxZOrder = 10000;
-    static constexpr int kPopupZOrder = 9999;
+    static constexpr int kMessageBoxZOrder = ScreenLayers::kZOrderMessageBox;
+    static constexpr int kPopupZOrder = ScreenLayers::kZOrderFront;
     static constexpr int kLoginRequestTag = 100;
     static constexpr float kCountDownInterval = 60.0f;
 
@@ -105,8 +107,12 @@ public:
         const char* rankingIcon;
         const char* otherRankingPicture;
         const char* timedEvent;
-        // Where the friend card, the item selection and the invitation list lead back to.
-        int pushFrom;
+        // Where the friend card, the invitation list and the item selection lead back to.
+        struct PushFrom {
+            FriendDetailLayerPushFromLayer friendCard;
+            InviteFriendLayerPushFromLayer invitationList;
+            BuyItemLayerPushFromLayer itemSelection;
+        } pushFrom;
     };
 
 protected:
@@ -165,8 +171,6 @@ protected:
     // At (0, 0) over everything, this screen its delegate; nothing for a null box.
     void showBox(BaseAlertLayer* box, int tag = engine::Node::kInvalidTag);
     void removeBox(engine::Node* box);
-    // Replaces the running scene by one holding `screen`, through a 0-s fade or at once.
-    static void replaceScene(engine::Node* screen, bool fade);
     void shrinkButtonsAndThen(bool withPlayButton, void (WeeklyRankingLayer::*then)(engine::Node*));
     void postToSocialNetwork(const char* action, const std::string& link, const char* path);
 

@@ -5,6 +5,7 @@
 #include "core/CustomUtilities.h"
 #include "core/DimEffectMenuItemSprite.h"
 #include "core/Localization.h"
+#include "core/ScreenNavigator.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -16,11 +17,9 @@
 #include "engine/pictures/Sprite.h"
 #include "engine/pictures/SpriteBatchNode.h"
 #include "engine/text/Label.h"
-#include "home/MainLayer.h"
 #include "server/AnswerFields.h"
 #include "server/JSONManager.h"
 #include "social/FriendDetailLayer.h"
-#include "social/GetFriendLayer.h"
 #include "social/RankingLabel.h"
 #include "social/RankingRules.h"
 
@@ -45,7 +44,7 @@ WorldRankListLayer* WorldRankListLayer::create(bool animateIn, bool animateCoinB
 WorldRankListLayer::WorldRankListLayer()
     : WeeklyRankingLayer({StatusFrameRules::kWorldRanking, kTagWeeklyBar, kTagCountDownLabel, kTagRowMenu,
                           kTagNoConnectionBox, kTagBonusPopup, "icn_world.png", "btn_friend_%s.png", kTimedEvent,
-                          kFriendDetailFromWorldRanking}) {}
+                          {kFriendDetailFromWorldRanking, kInviteFromWorldRanking, kBuyItemLayerPushFromWorldRankListLayer}}) {}
 
 WorldRankListLayer::~WorldRankListLayer() = default;
 
@@ -198,10 +197,12 @@ float WorldRankListLayer::addBanner(Menu* rows, Array* list, bool guest) {
 
 void WorldRankListLayer::backDidClicked(Ref* sender) {
     BaseStatusLayer::backDidClicked(sender);
-    replaceScene(MainLayer::create(-1), false);
+    ScreenNavigator::shared().openLanding();
 }
 
-void WorldRankListLayer::onReturnToFriendListClick(Ref*) { replaceScene(GetFriendLayer::create(true, false), false); }
+void WorldRankListLayer::onReturnToFriendListClick(Ref*) {
+    ScreenNavigator::shared().openFriendRanking(true, false, ScreenNavigator::Entrance::Cut);
+}
 
 void WorldRankListLayer::appDidBecomeActive() {
     clearTable();

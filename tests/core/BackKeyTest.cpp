@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "core/CustomMenuItemSprite.h"
-#include "core/GameApplication.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/KeyPadDelegate.h"
 #include "core/UiKitFixture.h"

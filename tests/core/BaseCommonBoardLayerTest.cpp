@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/GameApplication.h"
 #include "core/BaseCommonBoardLayer.h"
 #include "core/CustomMenuItemSprite.h"
-#include "core/GameApplication.h"
 #include "core/UiKitFixture.h"
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"

@@ -5,8 +5,8 @@
 
 #include "StatusFrameFixture.h"
 #include "analytics/AnalyticsClient.h"
+#include "app/GameApplication.h"
 #include "core/CreditDiamondBar.h"
-#include "core/GameApplication.h"
 #include "engine/input/Menu.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/NotificationCenter.h"

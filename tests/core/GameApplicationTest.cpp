@@ -10,7 +10,7 @@
 #include "LifecycleSandbox.h"
 #include "StandInServerSession.h"
 #include "analytics/AnalyticsClient.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "core/KeyPadDelegate.h"
 #include "core/Localization.h"
 #include "core/UserInfo.h"

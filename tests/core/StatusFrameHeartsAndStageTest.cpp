@@ -3,7 +3,7 @@
 #include <string>
 
 #include "StatusFrameFixture.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/pictures/Texture2D.h"
 #include "engine/scene/NotificationCenter.h"

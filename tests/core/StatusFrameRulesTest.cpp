@@ -51,7 +51,8 @@ TEST(StatusFrameRulesTest, TheTwoMascotsCarryThePlayersId) {
 }
 
 TEST(StatusFrameRulesTest, KindsOutsideTheTableHaveNoValues) {
-    StatusFrameRules::PushFromValues values{9, 9, 9};
+    StatusFrameRules::PushFromValues values{static_cast<PushFromLayer>(9), static_cast<MessageBoxLayerPushFromLayer>(9),
+                                            static_cast<BuyHeartLayerPushFromLayer>(9)};
     EXPECT_FALSE(StatusFrameRules::pushFromValues(-1, values));
     EXPECT_FALSE(StatusFrameRules::pushFromValues(6, values));
     EXPECT_EQ(values.shop, 9);

@@ -1,4 +1,4 @@
-#include "game/DirectGameStart.h"
+#include "app/DirectGameStart.h"
 
 #include <gtest/gtest.h>
 

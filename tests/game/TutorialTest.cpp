@@ -3,7 +3,7 @@
 #include <string>
 
 #include "PlayScreenFixture.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "engine/pictures/Sprite.h"
 #include "game/PieceType.h"
 #include "game/Pomble.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/DailyBonus.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
-#include "home/DailyBonus.h"
 #include "core/CoreTestSettings.h"
 #include "core/UserInfo.h"
 #include "support/EngineFixture.h"

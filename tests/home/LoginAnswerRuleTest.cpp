@@ -4,7 +4,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
-#include "home/LoginAnswerRule.h"
+#include "core/LoginAnswerRule.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

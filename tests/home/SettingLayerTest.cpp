@@ -3,12 +3,12 @@
 #include <fstream>
 #include <string>
 
+#include "app/PlatformCallbacks.h"
 #include "core/BaseAlertLayer.h"
 #include "core/BaseBubbleLayer.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
-#include "core/PlatformCallbacks.h"
 #include "core/UiKitFixture.h"
 #include "core/UserInfo.h"
 #include "engine/audio/AudioEngine.h"

@@ -35,6 +35,8 @@
 #include <vector>
 
 #include "RoadDriver.h"
+#include "app/GameApplication.h"
+#include "app/PlatformCallbacks.h"
 #include "core/BaseCommonBoardLayer.h"
 #include "core/CreditDiamondBar.h"
 #include "core/KeyPadDelegate.h"
@@ -55,8 +57,6 @@
 #include "core/BaseStatusLayer.h"
 #include "core/ConsumableGoodsTag.h"
 #include "core/CustomMenuItemSprite.h"
-#include "core/GameApplication.h"
-#include "core/PlatformCallbacks.h"
 #include "core/UserInfo.h"
 #include "engine/input/Menu.h"
 #include "engine/network/HttpClient.h"

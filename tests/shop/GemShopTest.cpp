@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "ShopFixture.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
+#include "core/ScreenNavigator.h"
 #include "engine/pictures/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "server/AnswerFields.h"
 #include "shop/BuyCreditLayer.h"
 #include "shop/BuyHeartLayer.h"
-#include "shop/ShopNavigation.h"
 #include "social/GetFriendLayer.h"
 #include "social/WorldRankListLayer.h"
 #include "support/GoldenDump.h"
@@ -405,7 +405,7 @@ TEST_F(GemShopTest, BackLeadsWhereThePushFromValueSays) {
 
 TEST_F(GemShopTest, PushedOverTheGameBackPopsBackToIt) {
     Scene* game = static_cast<Scene*>(show(StandInScreen::create("GameLayer", 0))->getParent());
-    ShopNavigation::pushGemShopOverGame();
+    ScreenNavigator::shared().pushGemShopOverGame();
     step(3);
     auto* shop = dynamic_cast<BuyDiamondLayer*>(director()->getRunningScene()->getChildren().front());
     ASSERT_NE(shop, nullptr);

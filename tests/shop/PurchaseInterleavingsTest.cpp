@@ -9,7 +9,7 @@
 #include "OperationCases.h"
 #include "RecordingDelegate.h"
 #include "ShopFixture.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "server/RequestCommonValues.h"
 #include "shop/BuyCreditLayer.h"
 #include "support/StandInScreen.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "StatusFrameFixture.h"
+#include "app/PlatformCallbacks.h"
 #include "core/BaseAlertLayer.h"
 #include "core/LMLoadingIndicator.h"
-#include "core/PlatformCallbacks.h"
 #include "engine/input/Menu.h"
 #include "engine/input/ScrollView.h"
 #include "engine/storage/KeyValueStore.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "SocialFixture.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "engine/base/Array.h"
 #include "engine/input/MenuItem.h"
 #include "engine/input/ScrollView.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "RankingFixture.h"
+#include "app/GameApplication.h"
+#include "app/PlatformCallbacks.h"
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
-#include "core/GameApplication.h"
-#include "core/PlatformCallbacks.h"
 #include "core/RankingBar.h"
 #include "core/SoundMenuItemSprite.h"
 #include "engine/base/Integer.h"

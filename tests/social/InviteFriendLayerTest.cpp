@@ -3,9 +3,9 @@
 #include <string>
 
 #include "SocialFixture.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
+#include "app/PlatformCallbacks.h"
 #include "core/LMLoadingIndicator.h"
-#include "core/PlatformCallbacks.h"
 #include "engine/base/Array.h"
 #include "engine/input/ScrollView.h"
 #include "engine/scene/NotificationCenter.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SocialFixture.h"
+#include "app/GameApplication.h"
 #include "core/CustomMenuItemSprite.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -11,7 +12,6 @@
 #include "engine/pictures/Texture2D.h"
 #include "engine/pictures/TextureCache.h"
 #include "engine/scene/NotificationCenter.h"
-#include "core/GameApplication.h"
 #include "server/AnswerFields.h"
 #include "server/ImageConnection.h"
 #include "shop/BuyItemLayer.h"

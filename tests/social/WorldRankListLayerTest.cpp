@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "RankingFixture.h"
+#include "app/GameApplication.h"
+#include "app/PlatformCallbacks.h"
 #include "core/BaseAlertLayer.h"
 #include "core/DimEffectMenuItemSprite.h"
-#include "core/GameApplication.h"
-#include "core/PlatformCallbacks.h"
 #include "core/SoundMenuItemSprite.h"
 #include "engine/base/Integer.h"
 #include "engine/input/ScrollView.h"

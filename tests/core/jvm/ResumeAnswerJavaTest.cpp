@@ -5,8 +5,8 @@
 
 #include "BuildSettings.h"
 #include "JavaVmFixture.h"
+#include "app/GameApplication.h"
 #include "core/ConsumableGoodsTag.h"
-#include "core/GameApplication.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/UiKitFixture.h"
 #include "core/UserInfo.h"

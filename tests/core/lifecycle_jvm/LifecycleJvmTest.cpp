@@ -5,7 +5,7 @@
 
 #include "JavaVmFixture.h"
 #include "LifecycleSandbox.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/KeyValueStore.h"

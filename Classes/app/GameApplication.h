@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/AppNotifications.h"
 #include "core/BaseAlertLayerDelegate.h"
+#include "core/DailyBonus.h"
+#include "core/ScreenLayers.h"
+#include "core/StoredKeys.h"
 #include "engine/scene/Application.h"
-#include "home/DailyBonus.h"
 #include "home/LoginBonusLayerDelegate.h"
 #include "server/JSONManagerDelegate.h"
 
@@ -16,14 +19,14 @@ class GameApplication : public engine::Application,
                         public LoginBonusLayerDelegate,
                         public BaseAlertLayerDelegate {
 public:
-    static constexpr const char* kFirstLaunchKey = "firstlaunchkey";
-    static constexpr const char* kShouldKillAndroidAppKey = "shouldKillAndroidApp";
-    static constexpr const char* kAppDidEnterBackground = "appdidenterbackground";
-    static constexpr const char* kAppDidBecomeActive = "appdidbecomeactive";
-    static constexpr const char* kResumeGameDidGetBonus = "resumegamedidgetbonus";
+    static constexpr const char* kFirstLaunchKey = StoredKeys::kFirstLaunch;
+    static constexpr const char* kShouldKillAndroidAppKey = StoredKeys::kShouldKillAndroidApp;
+    static constexpr const char* kAppDidEnterBackground = AppNotifications::kAppDidEnterBackground;
+    static constexpr const char* kAppDidBecomeActive = AppNotifications::kAppDidBecomeActive;
+    static constexpr const char* kResumeGameDidGetBonus = AppNotifications::kResumeGameDidGetBonus;
     // The resume answer's bonus popup on the current screen; the back key leaves it alone.
-    static constexpr int kTagLoginBonus = 20000;
-    static constexpr int kZOrderPopup = 10000;
+    static constexpr int kTagLoginBonus = ScreenLayers::kTagLoginBonus;
+    static constexpr int kZOrderPopup = ScreenLayers::kZOrderMessageBox;
     static constexpr int kTagUpdateButton = 101;
     static constexpr const char* kBackgroundMusic = "lumora_sfx_set3.m4a";
     static constexpr float kDesignWidth = 640;
@@ -52,8 +55,7 @@ public:
 
     void enterForegroundAction();
 
-    // The kill rule: asks the Java side to end the process while "shouldKillAndroidApp" is
-    // 0 and no social-network login is under way, storing 1 first. True when it asked.
+    // The kill rule of AppQuitRule: true when it asked the Java side to end the process.
     static bool quitUnlessKeptAlive();
     void resumeGameWithInfo(const char* userId);
 

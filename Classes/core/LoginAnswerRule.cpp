@@ -1,4 +1,4 @@
-#include "home/LoginAnswerRule.h"
+#include "core/LoginAnswerRule.h"
 
 #include "core/UserInfo.h"
 #include "server/AnswerFields.h"

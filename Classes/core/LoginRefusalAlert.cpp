@@ -1,4 +1,4 @@
-#include "home/LoginRefusalAlert.h"
+#include "core/LoginRefusalAlert.h"
 
 #include "core/BaseAlertLayer.h"
 #include "core/Localization.h"

@@ -1,12 +1,11 @@
-#include "core/PlatformCallbacks.h"
+#include "app/PlatformCallbacks.h"
 
+#include "core/ScreenScene.h"
 #include "core/UserInfo.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
-#include "engine/scene/Director.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/base/String.h"
 #include "home/MainLayer.h"
 #include "home/SettingLayer.h"
@@ -87,11 +86,7 @@ const std::vector<Route>& routesOf(Event event) {
 
 }  // namespace
 
-engine::Node* PlatformCallbacks::currentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return scene->getChildren().front();
-}
+engine::Node* PlatformCallbacks::currentScreen() { return ScreenScene::currentScreen(); }
 
 bool PlatformCallbacks::runOnCurrentScreen(Event event) {
     engine::Node* screen = currentScreen();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/StandardGame.h"
+
 namespace engine {
 class Scene;
 }
@@ -12,8 +14,8 @@ class Scene;
 class DirectGameStart {
 public:
     static constexpr const char* kEnvironmentVariable = "GAME_START_PLAY_SCREEN";
-    static constexpr int kBoardSize = 7;
-    static constexpr int kGameSeconds = 60;
+    static constexpr int kBoardSize = StandardGame::kBoardSize;
+    static constexpr int kGameSeconds = StandardGame::kSeconds;
 
     // The scene to run first, autoreleased, or null when no direct start was asked for (or
     // the play screen could not be made, which is logged).

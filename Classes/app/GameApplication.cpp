@@ -1,11 +1,14 @@
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 
 #include "BuildSettings.h"
+#include "app/DirectGameStart.h"
 #include "core/AndroidBridge.h"
+#include "core/AppQuitRule.h"
 #include "core/GameAnalytics.h"
 #include "core/HorizontalButtonsAlert.h"
 #include "core/KeyPadDelegate.h"
 #include "core/Localization.h"
+#include "core/ScreenScene.h"
 #include "core/ShareManager.h"
 #include "core/UserInfo.h"
 #include "crossgame/CrossGameNetwork.h"
@@ -19,7 +22,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/base/String.h"
 #include "engine/scene/View.h"
-#include "game/DirectGameStart.h"
 #include "game/GameLayer.h"
 #include "game/LoadingLayer.h"
 #include "game/PauseLayer.h"
@@ -30,13 +32,6 @@
 #include "shop/PurchaseLedger.h"
 
 namespace {
-
-// The current screen is the first child of the running scene; null while there is none.
-engine::Node* currentScreen() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildrenCount() == 0) return nullptr;
-    return scene->getChildren().front();
-}
 
 template <class Screen>
 bool screenIs(engine::Node* screen) {
@@ -87,9 +82,7 @@ void GameApplication::runFirstScene() {
         engine::Director::getInstance()->runWithScene(game);
         return;
     }
-    engine::Scene* scene = engine::Scene::create();
-    if (CompanyLogoLayer* logo = CompanyLogoLayer::create()) scene->addChild(logo);
-    engine::Director::getInstance()->runWithScene(scene);
+    ScreenScene::run(CompanyLogoLayer::create());
 }
 
 void GameApplication::applicationDidEnterBackground() {
@@ -104,16 +97,7 @@ void GameApplication::applicationDidEnterBackground() {
     quitUnlessKeptAlive();
 }
 
-// The process ends only while the flag allows it and no social-network login is under way,
-// since the login's answer must find the process alive.
-bool GameApplication::quitUnlessKeptAlive() {
-    if (store()->getInt(kShouldKillAndroidAppKey, 0) != 0 || AndroidBridge::isFacebookLoggingIn()) return false;
-    store()->setInt(kShouldKillAndroidAppKey, 1);
-    // The Java side may end the process at once: the flag must be on disk first.
-    store()->flushAndWait();
-    AndroidBridge::quitApp();
-    return true;
-}
+bool GameApplication::quitUnlessKeptAlive() { return AppQuitRule::quitUnlessKeptAlive(); }
 
 void GameApplication::applicationWillEnterForeground() { enterForegroundAction(); }
 
@@ -126,7 +110,7 @@ void GameApplication::enterForegroundAction() {
     engine::AudioEngine::getInstance()->resumeAllEffects();
     engine::HttpClient::getInstance()->dropAllButNewestWaiting();
 
-    engine::Node* screen = currentScreen();
+    engine::Node* screen = ScreenScene::currentScreen();
     if (isGameScreen(screen)) {
         pushPauseBoardOfGame(screen);
     } else if (!isCompanyLogoScreen(screen) && !isLoadingScreen(screen)) {
@@ -184,7 +168,7 @@ void GameApplication::creditOnDevice(const DailyBonus& bonus) {
 void GameApplication::jsonManagerDidFail(JSONManager*, const char*) {}
 
 void GameApplication::delayForPopBonus() {
-    engine::Node* screen = currentScreen();
+    engine::Node* screen = ScreenScene::currentScreen();
     // Two quick returns may both bring a bonus: one popup is enough.
     if (!screen || screen->getChildByTag(kTagLoginBonus)) return;
     LoginBonusLayer* popup =
@@ -196,12 +180,12 @@ void GameApplication::delayForPopBonus() {
 }
 
 void GameApplication::loginBonusLayerDidClickClose() {
-    if (engine::Node* screen = currentScreen()) screen->removeChildByTag(kTagLoginBonus, true);
+    if (engine::Node* screen = ScreenScene::currentScreen()) screen->removeChildByTag(kTagLoginBonus, true);
     if (UserInfo::sharedInfo()->shouldPopAppUpdateAlert() && isUpdateAllowed_) popAppUpdateAlert();
 }
 
 void GameApplication::popAppUpdateAlert() {
-    engine::Node* screen = currentScreen();
+    engine::Node* screen = ScreenScene::currentScreen();
     if (!screen) return;
     const auto& children = screen->getChildren();
     if (!children.empty() && dynamic_cast<HorizontalButtonsAlert*>(children.back())) return;

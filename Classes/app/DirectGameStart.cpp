@@ -1,12 +1,12 @@
-#include "game/DirectGameStart.h"
+#include "app/DirectGameStart.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
+#include "core/ScreenScene.h"
 #include "core/UserInfo.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Scene.h"
 #include "game/GameLayer.h"
 #include "game/GameRandom.h"
 
@@ -31,8 +31,7 @@ engine::Scene* DirectGameStart::sceneForValue(const char* value) {
         engine::log("DirectGameStart: the play screen could not be made");
         return nullptr;
     }
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(game);
+    engine::Scene* scene = ScreenScene::holding(game);
     engine::log("DirectGameStart: a game of %d by %d, %d seconds", kBoardSize, kBoardSize, kGameSeconds);
     return scene;
 }

@@ -1,4 +1,4 @@
-#include "home/DailyBonus.h"
+#include "core/DailyBonus.h"
 
 #include "server/AnswerFields.h"
 

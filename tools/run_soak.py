@@ -27,8 +27,8 @@ DEFAULT_BINARY = os.path.join(HERE, "..", "build", "debug-asan", "tests", "road"
 KINDS = ("status", "timeout", "drop", "notjson", "wrongshape", "code")
 # The store purchases reported, those credited on the device, and what the server holds
 # beyond the device because an answer was lost (a message's heart, a pack refused after the
-# stand-in took it).
-MONEY = ("purchases", "credited", "server_ahead_hearts", "server_ahead_gems")
+# stand-in took it, a score upload's experience and level).
+MONEY = ("purchases", "credited", "server_ahead_hearts", "server_ahead_gems", "score_upload_lost")
 # A run's failure text when currency was lost or credited twice.
 MONEY_FAULTS = ("credited twice", "a purchase lost", "coins changed", "not a whole number of packs", "gems: device",
                 "coins: device", "store purchases:")
@@ -121,6 +121,8 @@ def main(argv=None):
     print("store purchases reported: %d, credited on the device: %d; the server ahead by %d gems (refused after "
           "it took them) and %d hearts (a message read whose answer was lost)"
           % (money["purchases"], money["credited"], money["server_ahead_gems"], money["server_ahead_hearts"]))
+    print("runs whose score upload the server took with its answer lost (the server ahead in experience and "
+          "level until the next upload): %d" % money["score_upload_lost"])
     money_failures = [seed for seed, text in failures if any(fault in text for fault in MONEY_FAULTS)]
     print("runs with currency lost or credited twice: %d" % len(money_failures))
     print("failures: %d" % len(failures))

@@ -523,11 +523,13 @@ long member(const rapidjson::Value& object, const char* name) {
 }
 
 // What the server holds beyond the profile by the road's own account, with lost answers:
-// hearts of a message read whose answer was lost, and the packs of refused purchase records
-// that the stand-in took before it refused them.
+// hearts of a message read whose answer was lost, the packs of refused purchase records
+// that the stand-in took before it refused them, and the experience and level of a score
+// upload whose answer was lost (no later request of the road sends them again).
 struct ServerAhead {
     long hearts = 0;
     long gems = 0;
+    bool scoreUploadLost = false;
 };
 
 // Every total of the profile that differs from the server's, as text; empty when none.
@@ -547,8 +549,12 @@ std::string totalsMismatch(const ServerAhead& ahead) {
     compare("hearts", device->getLife() - device->getExtraTimeLife() + ahead.hearts, member(server, "heart"));
     compare("coins", device->getCredit(), member(server, "gold"));
     compare("gems", device->getDiamond() + ahead.gems, member(server, "gem"));
-    compare("experience", device->getExp(), member(server, "exp"));
-    compare("level", device->getLevel(), member(server, "level"));
+    auto compareUnlessAhead = [&](const char* what, long onDevice, long onServer) {
+        if (ahead.scoreUploadLost && onServer >= onDevice) return;
+        compare(what, onDevice, onServer);
+    };
+    compareUnlessAhead("experience", device->getExp(), member(server, "exp"));
+    compareUnlessAhead("level", device->getLevel(), member(server, "level"));
     auto items = server.FindMember("items");
     for (int id = 1; id <= kConsumableGoodsCount; ++id) {
         long onServer = 0;
@@ -751,6 +757,10 @@ int main(int argc, char** argv) {
         bool kept = false;
         ServerAhead ahead;
         ahead.hearts = road.heartsWithAnswerLost();
+        if (options.applied) {
+            for (const server_testing::LoggedRequest& upload : Session::server().log("/uploadScore"))
+                ahead.scoreUploadLost = ahead.scoreUploadLost || !upload.fault.empty();
+        }
         if (failure.empty()) failure = keptRecordsSent(driver, kept);
         if (failure.empty()) failure = moneyMismatch(road, options.applied, ahead);
         if (failure.empty()) failure = totalsMismatch(ahead);
@@ -762,9 +772,10 @@ int main(int argc, char** argv) {
         }
         const long credited = (profile()->getDiamond() - road.gemsBeforePurchase()) / kPackGems;
         std::printf("road_soak: seed=%ld %s frames=%ld boxes=%ld kept_purchase=%d faults=%ld %s purchases=%d "
-                    "credited=%ld server_ahead_hearts=%ld server_ahead_gems=%ld peak_rss_mb=%.1f\n",
+                    "credited=%ld server_ahead_hearts=%ld server_ahead_gems=%ld score_upload_lost=%d peak_rss_mb=%.1f\n",
                     options.seed, status == 0 ? "passed" : "FAILED", driver.frameCount(), driver.boxesClosed(),
                     kept ? 1 : 0, faults, counts.c_str(), road.purchasesMade(), credited, ahead.hearts, ahead.gems,
+                    ahead.scoreUploadLost ? 1 : 0,
                     peakResidentMegabytes());
         if (status != 0) std::printf("road_soak: seed=%ld: %s\n", options.seed, failure.c_str());
         std::printf("%s", driver.frameTimeReport(kSlowestFramesShown).c_str());

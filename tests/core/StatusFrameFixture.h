@@ -74,13 +74,7 @@ protected:
     // The frame as the only child of a new running scene, on stage after one pass.
     template <class Screen>
     static Screen* show(Screen* screen) {
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(screen);
-        if (director()->getRunningScene()) {
-            director()->replaceScene(scene);
-        } else {
-            director()->runWithScene(scene);
-        }
+        testing_support::showAsOnlyScreen(screen);
         step(1, 0);
         return screen;
     }

@@ -39,14 +39,8 @@ protected:
 
     // A new landing screen as the current screen, run for `frames` frames.
     MainLayer* show(int frames) {
-        Scene* scene = Scene::create();
         MainLayer* screen = MainLayer::create(-1);
-        scene->addChild(screen);
-        if (director()->getRunningScene()) {
-            director()->replaceScene(scene);
-        } else {
-            director()->runWithScene(scene);
-        }
+        testing_support::showAsOnlyScreen(screen);
         step(frames);
         return screen;
     }

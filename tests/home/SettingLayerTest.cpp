@@ -103,14 +103,8 @@ protected:
 
     // A new settings screen as the current screen, its entrance played out.
     SettingLayer* show(SettingPushFromLayer pushFrom = kSettingPushFromMainLayer) {
-        Scene* scene = Scene::create();
         SettingLayer* screen = SettingLayer::create(pushFrom);
-        scene->addChild(screen);
-        if (director()->getRunningScene()) {
-            director()->replaceScene(scene);
-        } else {
-            director()->runWithScene(scene);
-        }
+        testing_support::showAsOnlyScreen(screen);
         step(90);
         return screen;
     }

@@ -58,16 +58,9 @@ protected:
     // A new running scene whose screen is a plain layer, with one button of its own in the
     // middle of the window that counts its presses.
     engine::Layer* showScreen() {
-        engine::Scene* scene = engine::Scene::create();
         engine::Layer* screen = engine::Layer::create();
-        scene->addChild(screen);
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-        } else {
-            director->runWithScene(scene);
-        }
-        director->mainLoop(0);
+        testing_support::showAsOnlyScreen(screen);
+        engine::Director::getInstance()->mainLoop(0);
         auto* button = engine::MenuItemSprite::create(engine::Sprite::create("cgn_img_content_appIcon.png"), nullptr,
                                                       [this](engine::Ref*) { ++screenPresses_; });
         button->setPosition(kScreenButton);

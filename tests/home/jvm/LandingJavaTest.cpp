@@ -64,14 +64,8 @@ class LandingJavaTest : public HomeJavaTest {
 protected:
     // A new landing screen as the only screen; the profile and the Java side as they are.
     MainLayer* showLanding() {
-        Scene* scene = Scene::create();
         MainLayer* landing = MainLayer::create(-1);
-        scene->addChild(landing);
-        if (director()->getRunningScene()) {
-            director()->replaceScene(scene);
-        } else {
-            director()->runWithScene(scene);
-        }
+        testing_support::showAsOnlyScreen(landing);
         frame();
         return landing;
     }

@@ -15,6 +15,7 @@
 #include "home/LoginBonusLayer.h"
 #include "home/MainLayer.h"
 #include "home/SettingLayer.h"
+#include "support/EngineReset.h"
 
 using namespace engine;
 using home_testing::HomeJavaTest;
@@ -32,14 +33,8 @@ const Vec2 kYesChoice(50 + 95 + 150 + 45 + 75, 280 + 60 + 35);
 class SettingJavaTest : public HomeJavaTest {
 protected:
     SettingLayer* showSettings() {
-        Scene* scene = Scene::create();
         SettingLayer* screen = SettingLayer::create(kSettingPushFromMainLayer);
-        scene->addChild(screen);
-        if (director()->getRunningScene()) {
-            director()->replaceScene(scene);
-        } else {
-            director()->runWithScene(scene);
-        }
+        testing_support::showAsOnlyScreen(screen);
         frames(90);
         return screen;
     }

@@ -36,15 +36,8 @@ protected:
 
     // A new scene holding only `screen` becomes the running one, and one frame runs.
     static void showAlone(engine::Node* screen) {
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(screen);
-        engine::Director* director = engine::Director::getInstance();
-        if (director->getRunningScene()) {
-            director->replaceScene(scene);
-        } else {
-            director->runWithScene(scene);
-        }
-        director->mainLoop(0);
+        showAsOnlyScreen(screen);
+        engine::Director::getInstance()->mainLoop(0);
     }
 
     void setLoggedIn(bool loggedIn) {

@@ -22,7 +22,9 @@ std::uint64_t StoreWriter::hand(std::string path, std::string text, bool keepOld
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ticket = ++handed_;
-        next_ = Snapshot{std::move(path), std::move(text), keepOld || (next_ && next_->keepOld), ticket};
+        // A snapshot of the same file that is replaced unwritten hands on its damaged copy.
+        const bool replacedKeepsOld = next_ && next_->path == path && next_->keepOld;
+        next_ = Snapshot{std::move(path), std::move(text), keepOld || replacedKeepsOld, ticket};
     }
     wake_.notify_one();
     return ticket;
@@ -47,14 +49,18 @@ void StoreWriter::run() {
         if (!next_) return;
         Snapshot snapshot = std::move(*next_);
         next_.reset();
-        snapshot.keepOld = snapshot.keepOld || keepOldOwed_;
+        snapshot.keepOld = snapshot.keepOld || snapshot.path == keepOldOwedFor_;
         lock.unlock();
         std::string error;
         const bool written = writeFile_(snapshot.path, snapshot.text, snapshot.keepOld, error);
         if (!written) log("KeyValueStore: cannot write %s (%s)", snapshot.path.c_str(), error.c_str());
         lock.lock();
         failed_ = !written;
-        keepOldOwed_ = !written && snapshot.keepOld;
+        if (!written && snapshot.keepOld) {
+            keepOldOwedFor_ = snapshot.path;
+        } else if (snapshot.path == keepOldOwedFor_) {
+            keepOldOwedFor_.clear();
+        }
         done_ = snapshot.ticket;
         finished_.notify_all();
     }

@@ -52,8 +52,9 @@ private:
     std::uint64_t handed_ = 0;
     std::uint64_t done_ = 0;
     bool failed_ = false;
-    // A damaged file not yet kept aside, because the write that was to replace it failed.
-    bool keepOldOwed_ = false;
+    // The file whose damaged copy is not yet kept aside, because the write that was to
+    // replace it failed; empty when none. Only a later write of that file keeps it.
+    std::string keepOldOwedFor_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -62,7 +62,6 @@ double loadInFreshProcess() {
 // In the child: the launch, from no settings file.
 Start startOnce() {
     Start start;
-    start.loadSeconds = 0;
 
     char folder[] = "/tmp/cold-start-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0) return start;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pictures/ByteOrder.h"
 #include "pictures/PngDecoder.h"
 
 namespace engine {
@@ -68,12 +69,6 @@ private:
     int fd_ = -1;
     uint64_t size_ = 0;
 };
-
-uint32_t bigEndian(const uint8_t* bytes, int count) {
-    uint32_t value = 0;
-    for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
-    return value;
-}
 
 uint64_t inOrder(const uint8_t* bytes, int count, bool littleEndian) {
     uint64_t value = 0;

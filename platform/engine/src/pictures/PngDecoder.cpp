@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "pictures/ByteOrder.h"
+
 namespace engine {
 
 namespace {
@@ -51,11 +53,6 @@ void limitPngReader(png_structp png) {
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, kTransparency, 1);
 }
 
-uint32_t bigEndian32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
 // libpng refuses a chunk longer than its allocation limit as soon as it reads the chunk's
 // length, before it would skip an ancillary one: a picture with a long text chunk (a few MB
 // of metadata from an editor) would fail whole. Such chunks are cut out of the bytes libpng
@@ -67,7 +64,7 @@ std::vector<uint8_t> withoutLongAncillaryChunks(const uint8_t* data, std::size_t
     std::size_t copiedUpTo = 0;
     std::size_t at = PngDecoder::kSignatureSize;
     while (size - at >= kChunkFrame) {
-        const std::size_t length = bigEndian32(data + at);
+        const std::size_t length = bigEndian(data + at, 4);
         if (length > size - at - kChunkFrame) break;
         const std::size_t next = at + kChunkFrame + length;
         const bool ancillary = (data[at + 4] & 0x20) != 0;

@@ -8,8 +8,8 @@ namespace engine {
 // benchmark or a test asks: this desktop's disk syncs far faster than a phone does.
 class SyncedWrites {
 public:
-    // Called once per durable write (the file synced and renamed into place), on whatever
-    // thread made it; waits out the added latency.
+    // Called once per file synced for a durable write (before its rename, which is cheap),
+    // on whatever thread made it; waits out the added latency.
     static void note();
     static long count();
     static void setAddedLatency(std::chrono::microseconds latency);

@@ -81,8 +81,8 @@ public:
     // "<writable path>UserDefault.json".
     static std::string defaultFilePath();
 
-    // The durable writes (file synced, then renamed into place) every store of this process
-    // has made so far.
+    // The files every store of this process has synced for its durable writes so far (the
+    // cost a phone's flash makes slow).
     static long syncedWriteCount();
     // For benchmarks and tests: each durable write takes this much longer, as a phone's
     // flash would (5 to 30 ms a synced write); zero takes it off.

@@ -4,7 +4,6 @@
 #include "core/ScreenScene.h"
 #include "core/UserInfo.h"
 #include "crossgame/CrossGameNetwork.h"
-#include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/scene/Director.h"
 #include "game/GameLayer.h"
@@ -37,28 +36,6 @@ constexpr float kCrossGameTabX = 200;
 Transition throughFade() { return Transition::fade(0); }
 
 Transition transitionOf(Entrance entrance) { return entrance == Entrance::Fade ? throughFade() : Transition::none(); }
-
-// Where a shop's back leads: a cut to the target, or a pop for a shop pushed over the game.
-void goBackTo(ShopNavigation::Target target) {
-    using Target = ShopNavigation::Target;
-    switch (target) {
-        case Target::PopScene:
-            engine::Director::getInstance()->popScene();
-            return;
-        case Target::HeartShop:
-            ScreenScene::replace(BuyHeartLayer::create(kBuyHeartPushFromGetFriendLayer));
-            return;
-        case Target::ItemSelection:
-            ScreenScene::replace(BuyItemLayer::create(true, true, kBuyItemLayerPushFromGetFriendLayer));
-            return;
-        case Target::WorldRanking:
-            ScreenScene::replace(WorldRankListLayer::create(true, true));
-            return;
-        case Target::FriendsRanking:
-            ScreenScene::replace(GetFriendLayer::create(true, true));
-            return;
-    }
-}
 
 }  // namespace
 
@@ -96,12 +73,16 @@ void AppNavigator::openFriendDetail(const char* name, const char* levelText, con
     ScreenScene::replace(FriendDetailLayer::create(name, levelText, highScoreText, from), throughFade());
 }
 
-void AppNavigator::leaveFriendDetail(FriendDetailLayerPushFromLayer from) {
-    if (from == kFriendDetailFromWorldRanking) {
-        openWorldRanking(true, true, Entrance::Cut);
+void AppNavigator::backToRanking(bool world, bool animateCoinBar) {
+    if (world) {
+        openWorldRanking(true, animateCoinBar, Entrance::Cut);
     } else {
-        openFriendRanking(true, true, Entrance::Cut);
+        openFriendRanking(true, animateCoinBar, Entrance::Cut);
     }
+}
+
+void AppNavigator::leaveFriendDetail(FriendDetailLayerPushFromLayer from) {
+    backToRanking(from == kFriendDetailFromWorldRanking, true);
 }
 
 void AppNavigator::openInvitationList(InviteFriendLayerPushFromLayer from) {
@@ -109,11 +90,7 @@ void AppNavigator::openInvitationList(InviteFriendLayerPushFromLayer from) {
 }
 
 void AppNavigator::leaveInvitationList(InviteFriendLayerPushFromLayer from) {
-    if (from == kInviteFromWorldRanking) {
-        openWorldRanking(true, false, Entrance::Cut);
-    } else {
-        openFriendRanking(true, false, Entrance::Cut);
-    }
+    backToRanking(from == kInviteFromWorldRanking, false);
 }
 
 void AppNavigator::openMessageBox(MessageBoxLayerPushFromLayer from) {
@@ -146,11 +123,7 @@ void AppNavigator::openItemSelection(bool animateIn, bool animateCoinBar, BuyIte
 }
 
 void AppNavigator::leaveItemSelection(BuyItemLayerPushFromLayer from) {
-    if (from == kBuyItemLayerPushFromWorldRankListLayer) {
-        openWorldRanking(true, false, Entrance::Cut);
-    } else {
-        openFriendRanking(true, false, Entrance::Cut);
-    }
+    backToRanking(from == kBuyItemLayerPushFromWorldRankListLayer, false);
 }
 
 // --- shops ---
@@ -167,6 +140,28 @@ void AppNavigator::pushGemShopOverGame() {
     ScreenScene::push(BuyDiamondLayer::create(kPushFromContinueLayer), throughFade());
 }
 
+// Where a shop's back leads: a cut to the target, or a pop for a shop pushed over the game.
+void AppNavigator::goBackTo(ShopNavigation::Target target) {
+    using Target = ShopNavigation::Target;
+    switch (target) {
+        case Target::PopScene:
+            engine::Director::getInstance()->popScene();
+            return;
+        case Target::HeartShop:
+            ScreenScene::replace(BuyHeartLayer::create(kBuyHeartPushFromGetFriendLayer));
+            return;
+        case Target::ItemSelection:
+            openItemSelection(true, true, kBuyItemLayerPushFromGetFriendLayer, Entrance::Cut);
+            return;
+        case Target::WorldRanking:
+            openWorldRanking(true, true, Entrance::Cut);
+            return;
+        case Target::FriendsRanking:
+            openFriendRanking(true, true, Entrance::Cut);
+            return;
+    }
+}
+
 void AppNavigator::leaveShop(PushFromLayer from) { goBackTo(ShopNavigation::backTargetOf(from)); }
 
 void AppNavigator::leaveHeartShop(BuyHeartLayerPushFromLayer from) { goBackTo(ShopNavigation::backTargetOf(from)); }
@@ -175,13 +170,8 @@ void AppNavigator::leaveHeartShop(BuyHeartLayerPushFromLayer from) { goBackTo(Sh
 
 void AppNavigator::startGame() {
     const bool picturesLoaded = UserInfo::sharedInfo()->getImageCacheLoaded();
-    engine::Node* next = picturesLoaded ? static_cast<engine::Node*>(LoadingLayer::createGameScreen())
-                                        : static_cast<engine::Node*>(LoadingLayer::create());
-    if (!next) {
-        engine::log("AppNavigator: no game to hand over to");
-        return;
-    }
-    ScreenScene::replace(next);
+    ScreenScene::replace(picturesLoaded ? static_cast<engine::Node*>(LoadingLayer::createGameScreen())
+                                        : static_cast<engine::Node*>(LoadingLayer::create()));
 }
 
 // --- panels ---

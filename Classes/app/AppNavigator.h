@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ScreenNavigator.h"
+#include "shop/ShopNavigation.h"
 
 // The application's screen door: the routing tables between screens, in one place. Each
 // opened screen fills a new scene of its own (ScreenScene); a screen that cannot be built
@@ -37,4 +38,9 @@ public:
 
     engine::Node* makeHowToPlayPanel() override;
     void showMoreGamesPanel(engine::Layer* landing) override;
+
+private:
+    // The world or the friends' ranking, by a cut: where the lists' back buttons lead.
+    void backToRanking(bool world, bool animateCoinBar);
+    void goBackTo(ShopNavigation::Target target);
 };

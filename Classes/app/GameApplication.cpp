@@ -65,8 +65,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     setUpScreenGeometry();
     ShareManager::sharedInstance()->publishInstall();
     runFirstScene();
-    // A store purchase the game server had not answered when the app last ran waits for its
-    // player's login answer: only then does the profile hold the totals to send.
+    // A store purchase the game server had not answered when the app last ran is not sent
+    // here: the profile holds no totals before the login answer. The ledger sends it on the
+    // next return to the foreground or shop entry after the login.
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CreditDiamondBar.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/GameAnalytics.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
@@ -34,11 +35,11 @@ namespace {
 
 constexpr const char* kMenuMusic = "lumora_sfx_set3.m4a";
 constexpr const char* kLevelUpSound = "sfx_levelup.wav";
-constexpr const char* kNumberFont = "FZCuYuan-M03T.ttf";
-constexpr const char* kTextFont = "DOVarav_o.ttf";
+constexpr const char* kNumberFont = Fonts::kNumber;
+constexpr const char* kTextFont = Fonts::kCaption;
 const engine::Color3B kDarkBrown(90, 45, 0);
 const engine::Color3B kScoreOrange(255, 150, 0);
-constexpr int kIndicatorZOrder = 9999;
+constexpr int kIndicatorZOrder = ScreenLayers::kZOrderFront;
 constexpr int kMascotZOrder = 999999;
 constexpr float kMascotDelay = 1.0f;
 // The items that act in a game; 0 and 1 do nothing there.

@@ -4,6 +4,8 @@
 
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseStatusLayer.h"
+#include "core/ScreenLayers.h"
+#include "core/StoredKeys.h"
 #include "game/EndGameRewards.h"
 
 namespace engine {
@@ -29,11 +31,11 @@ public:
     static constexpr int kExpLabelTag = 3;
     static constexpr int kCoinLabelTag = 4;
     static constexpr int kFailureBoxTag = 1;
-    static constexpr int kBoxZOrder = 10000;
+    static constexpr int kBoxZOrder = ScreenLayers::kZOrderMessageBox;
     static constexpr float kCountUpInterval = 0.02f;
     static constexpr float kLevelUpDelay = 1.0f;
     static constexpr int kMaxUploadResends = 3;
-    static constexpr const char* kGamePlayedOnceKey = "KEYISGAMEPLAYEDONCE";
+    static constexpr const char* kGamePlayedOnceKey = StoredKeys::kGamePlayedOnce;
 
     static EndGameLayer* create(bool animate, int score);
     using BaseStatusLayer::init;

@@ -48,7 +48,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kAppDidBecomeActive = AppNotifications::kAppDidBecomeActive;
 constexpr const char* kAmazingModeAnimation = "amazingModeBgSeq";
 constexpr const char* kScoreStarAnimation = "scoreStarSeq";
 constexpr float kAnimationFrameSeconds = 0.067f;
@@ -111,7 +110,7 @@ void GameLayer::preloadGameLayerAnimation() {
 }
 
 GameLayer::~GameLayer() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kAppDidBecomeActive);
+    engine::NotificationCenter::getInstance()->removeObserver(this, AppNotifications::kAppDidBecomeActive);
     engine::safeRelease(board_);
     engine::safeRelease(keyboard_);
     engine::safeRelease(topBar_);
@@ -122,7 +121,7 @@ GameLayer::~GameLayer() {
 bool GameLayer::init(int n, int seconds) {
     if (!engine::Layer::init()) return false;
     engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](engine::Ref*) { appDidBecomeActive(); }, kAppDidBecomeActive);
+        this, [this](engine::Ref*) { appDidBecomeActive(); }, AppNotifications::kAppDidBecomeActive);
     engine::AudioEngine::getInstance()->resumeAllEffects();
     createPauseScene();
     GameRandom::seed();

@@ -81,7 +81,6 @@ GameLayer* LoadingLayer::createGameScreen() {
     return game;
 }
 
-engine::Scene* LoadingLayer::createGameScene() { return ScreenScene::holding(createGameScreen()); }
 
 // --- building ---
 

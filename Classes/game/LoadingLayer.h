@@ -32,8 +32,6 @@ public:
     // The game this screen hands over to, autoreleased; null (logged) when the play screen
     // cannot be made.
     static GameLayer* createGameScreen();
-    // A new scene holding that game; null when the play screen cannot be made.
-    static engine::Scene* createGameScene();
 
     void loadingCallBack(engine::Texture2D* texture);
     void onLoadingFinish();

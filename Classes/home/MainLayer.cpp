@@ -49,8 +49,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kAppDidBecomeActive = AppNotifications::kAppDidBecomeActive;
-constexpr const char* kFirstLaunchKey = StoredKeys::kFirstLaunch;
 constexpr const char* kCaptionFont = Fonts::kCaption;
 constexpr float kCaptionSize = 45;
 constexpr float kTallWindowHeight = 1136;
@@ -167,7 +165,8 @@ bool MainLayer::init(int) {
     starArray_->retain();
     lightArray_->retain();
     pendingRequests_->retain();
-    NotificationCenter::getInstance()->addObserver(this, &MainLayer::appDidBecomeActive, kAppDidBecomeActive);
+    NotificationCenter::getInstance()->addObserver(this, &MainLayer::appDidBecomeActive,
+                                                  AppNotifications::kAppDidBecomeActive);
     playMusicUnlessPlaying();
     if (!addBackdrop()) return false;
     isDayBackground_ = CustomUtilities::isDayTime();
@@ -353,7 +352,7 @@ void MainLayer::onEnter() {
 // An answer that arrives after the screen has gone reaches nobody.
 void MainLayer::onExit() {
     GameAnalytics::endTimedEvent(kTimedEvent);
-    NotificationCenter::getInstance()->removeObserver(this, kAppDidBecomeActive);
+    NotificationCenter::getInstance()->removeObserver(this, AppNotifications::kAppDidBecomeActive);
     detachPendingRequests();
     Layer::onExit();
 }
@@ -750,7 +749,7 @@ void MainLayer::loginBonusLayerDidClickClose() {
 bool MainLayer::drawsOneInThree() const { return std::rand() % 3 == 0; }
 
 void MainLayer::checkShouldPopLikeRate() {
-    const LandingPrompts::Stored stored{store()->getInt(kFirstLaunchKey, 0), store()->getInt(kLikeShownKey, 0),
+    const LandingPrompts::Stored stored{store()->getInt(StoredKeys::kFirstLaunch, 0), store()->getInt(kLikeShownKey, 0),
                                         store()->getInt(kGamePlayedOnceKey, 0), store()->getInt(kRateShownKey, 0)};
     switch (LandingPrompts::next(stored, [this] { return drawsOneInThree(); })) {
         case LandingPrompts::Prompt::UpdateStep: runUpdateStep(); break;

@@ -3,6 +3,7 @@
 #include "core/BaseAlertLayerDelegate.h"
 #include "core/BaseBubbleLayerDelegate.h"
 #include "core/DailyBonus.h"
+#include "core/StoredKeys.h"
 #include "engine/scene/Layer.h"
 #include "home/LandingBoxes.h"
 #include "home/LandingPrompts.h"
@@ -64,7 +65,7 @@ public:
     static constexpr const char* kTimedEvent = "Landing_Page_Time_Spent";
     static constexpr const char* kLikeShownKey = "KEYISLIKESHOWN";
     static constexpr const char* kRateShownKey = "KEYISRATESHOWN";
-    static constexpr const char* kGamePlayedOnceKey = "KEYISGAMEPLAYEDONCE";
+    static constexpr const char* kGamePlayedOnceKey = StoredKeys::kGamePlayedOnce;
     static constexpr float kSessionDelay = 1.0f;
     static constexpr float kBackdropSwitchDelay = 1.0f;
 

@@ -7,9 +7,11 @@
 #include "core/BaseAlertLayer.h"
 #include "core/CustomMenuItemSprite.h"
 #include "core/CustomUtilities.h"
+#include "core/Fonts.h"
 #include "core/LMLoadingIndicator.h"
 #include "core/Localization.h"
 #include "core/LumoraAnimation.h"
+#include "core/ScreenLayers.h"
 #include "core/ScreenNavigator.h"
 #include "core/UserInfo.h"
 #include "engine/base/Array.h"
@@ -38,11 +40,11 @@ namespace {
 constexpr const char* kRowPicture = "table_rankingcurrent.png";
 constexpr const char* kLinePicture = "line_ranking.png";
 constexpr const char* kBuyPicture = "btn_11.png";
-constexpr const char* kRowFont = "FZCuYuan-M03T.ttf";
+constexpr const char* kRowFont = Fonts::kNumber;
 constexpr float kRowFontSize = 32;
-constexpr const char* kCaptionFont = "DOVarav_o.ttf";
+constexpr const char* kCaptionFont = Fonts::kCaption;
 constexpr float kCaptionFontSize = 27;
-constexpr int kIndicatorZOrder = 9999;
+constexpr int kIndicatorZOrder = ScreenLayers::kZOrderFront;
 constexpr float kListHeightMargin = 20;
 
 Menu* rowMenuOf(ScrollView* listView) {

@@ -17,8 +17,7 @@ void LoginAnswerRule::applyToProfile(engine::Dictionary* answer, const Steps& st
     }
     profile->setLevel(AnswerFields::intValue(answer, "level"));
     profile->setUserID(AnswerFields::textValue(answer, "id"));
-    profile->setCredit(AnswerFields::intValue(answer, "gold"));
-    profile->setDiamond(AnswerFields::intValue(answer, "gem"));
+    profile->setCurrencyFromServer(AnswerFields::intValue(answer, "gold"), AnswerFields::intValue(answer, "gem"));
     // The first clock offset, the hearts (the server's plus those earned on the device) and
     // the heart timer's correction by the server time, in that order.
     profile->applyLoginAnswerHearts(AnswerFields::intValue(answer, "heart"),

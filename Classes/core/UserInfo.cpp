@@ -15,6 +15,7 @@
 namespace {
 
 UserInfo* gInstance = nullptr;
+long gCurrencyFills = 0;
 
 const char* const kBackgroundMusic = "lumora_sfx_set3.m4a";
 const char* const kHeartKeys[6] = {"lastHeartUpdateYear", "lastHeartUpdateMon", "lastHeartUpdateDay",
@@ -70,6 +71,14 @@ UserInfo* UserInfo::sharedInfo() {
         gInstance->init();
     }
     return gInstance;
+}
+
+long UserInfo::currencyFills() { return gCurrencyFills; }
+
+void UserInfo::setCurrencyFromServer(long credit, long diamond) {
+    credit_ = credit;
+    diamond_ = diamond;
+    ++gCurrencyFills;
 }
 
 void UserInfo::resetForTesting() {

@@ -46,6 +46,11 @@ public:
     void setCredit(long credit) { credit_ = credit; }
     long getDiamond() const { return diamond_; }
     void setDiamond(long diamond) { diamond_ = diamond; }
+    // How many times in this process a server answer has filled the coins and gems with the
+    // server's totals (a login answer), so that a sender of totals can tell whether the
+    // profile was filled since it last sent; counted for the process, across profiles.
+    static long currencyFills();
+    void setCurrencyFromServer(long credit, long diamond);
     int getLevel() const { return level_; }
     void setLevel(int level) { level_ = level; }
     long getExp() const { return exp_; }

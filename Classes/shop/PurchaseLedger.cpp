@@ -44,8 +44,7 @@ void PurchaseLedger::resetForTesting() {
     if (ledger->inFlight_) ledger->inFlight_->setDelegate(nullptr);
     ledger->inFlight_.reset();
     ledger->delegate_ = nullptr;
-    ledger->sentFromThisProfile_.clear();
-    ledger->lastSentPlayer_.clear();
+    ledger->fillsAtSend_.clear();
     ledger->beforeInFlight_ = SendState();
 }
 
@@ -116,7 +115,9 @@ void PurchaseLedger::sendPendingRecord() {
 
 void PurchaseLedger::takeTotals(PurchaseRecord& record) const {
     UserInfo* profile = UserInfo::sharedInfo();
-    const bool mayBeHeld = record.sent && sentFromThisProfile_.count(record.serial) == 0;
+    const auto sentHere = fillsAtSend_.find(record.serial);
+    const bool filledSince = sentHere == fillsAtSend_.end() || sentHere->second != UserInfo::currencyFills();
+    const bool mayBeHeld = record.sent && filledSince;
     record.gemTotal = totalOf(profile->getDiamond(), record.pack.gem, mayBeHeld, record.gemTotal);
     record.goldTotal = totalOf(profile->getCredit(), record.pack.gold, mayBeHeld, record.goldTotal);
 }
@@ -138,15 +139,13 @@ void PurchaseLedger::sendNext(std::vector<PurchaseRecord>& records) {
         engine::log("PurchaseLedger: %zu purchase record(s) wait for their player to log in", records.size());
         return;
     }
-    // Another player since the last send: the profile was filled by the server since.
-    if (next->userId != lastSentPlayer_) sentFromThisProfile_.clear();
-    lastSentPlayer_ = next->userId;
     PurchaseRecord& record = *next;
-    beforeInFlight_ = SendState{record.sent, record.gemTotal, record.goldTotal,
-                                sentFromThisProfile_.count(record.serial) > 0};
+    const auto sentHere = fillsAtSend_.find(record.serial);
+    beforeInFlight_ = SendState{record.sent, record.gemTotal, record.goldTotal, sentHere != fillsAtSend_.end(),
+                                sentHere != fillsAtSend_.end() ? sentHere->second : 0};
     takeTotals(record);
     record.sent = true;
-    sentFromThisProfile_.insert(record.serial);
+    fillsAtSend_[record.serial] = UserInfo::currencyFills();
     // On disk before it goes: a send the server may take is never forgotten.
     saveRecords(records);
 
@@ -167,6 +166,7 @@ void PurchaseLedger::settle(std::vector<PurchaseRecord>& records, std::vector<Pu
                             bool accepted, const char* status, const char* message) {
     const PurchaseRecord record = *answered;
     records.erase(answered);
+    fillsAtSend_.erase(record.serial);
     saveRecords(records);
     if (accepted && profilePlayer() == record.userId) {
         // The totals the server now holds, in the currencies this record adds to only.
@@ -214,7 +214,11 @@ void PurchaseLedger::jsonManagerDidFail(JSONManager* request, const char* code) 
         failed->sent = before.sent;
         failed->gemTotal = before.gemTotal;
         failed->goldTotal = before.goldTotal;
-        if (!before.fromThisProfile) sentFromThisProfile_.erase(failed->serial);
+        if (before.sentInThisProcess) {
+            fillsAtSend_[failed->serial] = before.fillsAtSend;
+        } else {
+            fillsAtSend_.erase(failed->serial);
+        }
         saveRecords(records);
         sendNext(records);
         if (isRecording()) return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,14 +77,15 @@ private:
         bool sent = false;
         long gemTotal = 0;
         long goldTotal = 0;
-        bool fromThisProfile = false;
+        bool sentInThisProcess = false;
+        long fillsAtSend = 0;
     };
 
     PurchaseLedgerDelegate* delegate_ = nullptr;
     engine::RefPtr<JSONManager> inFlight_;
-    // Records sent in this process while the profile held their player: their last totals
-    // were taken from this profile, not from one filled by the server since.
-    std::set<long> sentFromThisProfile_;
-    std::string lastSentPlayer_;
+    // For each record sent in this process, how many times the server had filled the
+    // profile's currency when it was sent (UserInfo::currencyFills): while that is still
+    // the count, its last totals were taken from this profile, not from one filled since.
+    std::map<long, long> fillsAtSend_;
     SendState beforeInFlight_;
 };

@@ -226,6 +226,19 @@ TEST_F(PurchaseInterleavingsTest, EveryPurchaseIsCreditedOnceAndNothingElseIsSet
              EXPECT_EQ(recordsReceived(), (std::vector<std::string>{"2 75 1000", "2 75 1000"}));
          },
          {75, 1000}, {75, 1000}, 2},
+        {"the server took the record, its answer lost, the same player logs in again, then the re-send",
+         [&] {
+             BuyDiamondLayer* shop = gemShop();
+             ASSERT_TRUE(server().fault("/buyPurchaseItem", "drop", R"("apply":true)"));
+             buy(shop, kGemRow);
+             show(StandInScreen::create("Elsewhere", 0));
+             // The login answer fills the profile with the server's totals, the pack among them.
+             const Totals held = serverTotals();
+             profile()->setCurrencyFromServer(held.gold, held.gem);
+             gemShop();
+             EXPECT_EQ(recordsReceived(), (std::vector<std::string>{"2 75 1000", "2 75 1000"}));
+         },
+         {75, 1000}, {75, 1000}, 2},
         {"a kill between BUY and the store's report, restarted from the same settings",
          [&] {
              BuyDiamondLayer* shop = gemShop();

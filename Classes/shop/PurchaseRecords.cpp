@@ -127,7 +127,8 @@ bool readLegacyRecord(const std::string& line, PurchaseRecord& record) {
 }
 
 // A line break in a user id split its record in two lines: lines that do not read alone
-// are read together with the ones after them, and a line that reads with none is skipped.
+// are read together with the ones after them, up to a line that is a whole record of its
+// own (never part of a damaged one before it); a line that reads with none is skipped.
 std::vector<PurchaseRecord> readLegacyRecords(const std::string& text) {
     std::vector<PurchaseRecord> records;
     const std::vector<std::string> lines = split(text, kLegacyRecordSeparator);
@@ -138,6 +139,8 @@ std::vector<PurchaseRecord> readLegacyRecords(const std::string& text) {
         PurchaseRecord record;
         bool read = readLegacyRecord(joined, record);
         while (!read && last + 1 < lines.size()) {
+            PurchaseRecord alone;
+            if (readLegacyRecord(lines[last + 1], alone)) break;
             joined += kLegacyRecordSeparator + lines[++last];
             read = readLegacyRecord(joined, record);
         }

@@ -70,6 +70,7 @@ TEST(PurchaseRecordsTest, TheEarlierFormIsReadWhole) {
         {"a damaged line between two", a + "\nzz\t1\t2\n" + b,
          {"3|10001|10001|2|55|0|sent|75|1000", "4|10001|10001|5|0|30000|unsent|0|0"}},
         {"a damaged end", a + "\n9\tx", {"3|10001|10001|2|55|0|sent|75|1000"}},
+        {"a damaged line with a serial before a whole record", "7\tx\n" + b, {"4|10001|10001|5|0|30000|unsent|0|0"}},
         {"a sent flag of neither 0 nor 1", "1\t2\t3\t4\t5\t2\t7\t8", {}},
         {"nothing", "", {}},
     };

@@ -86,9 +86,10 @@ bool PurchaseLedger::storeDidCompletePurchase() {
     // came once is never credited twice, nor lost.
     store()->setLong(kLastSerialKey, record.serial);
     store()->removeKey(kStartedPackKey);
-    saveRecords(records);
     // One at a time: a record still out sends this one after its answer.
-    if (!isRecording()) sendNext(records);
+    const auto next = isRecording() ? records.end() : prepareNext(records);
+    saveRecords(records);
+    if (next != records.end()) send(*next);
     return true;
 }
 
@@ -110,7 +111,10 @@ bool PurchaseLedger::saveRecords(const std::vector<PurchaseRecord>& records) {
 void PurchaseLedger::sendPendingRecord() {
     if (isRecording()) return;
     std::vector<PurchaseRecord> records = pendingRecords();
-    if (!records.empty()) sendNext(records);
+    const auto next = prepareNext(records);
+    if (next == records.end()) return;
+    saveRecords(records);
+    send(*next);
 }
 
 void PurchaseLedger::takeTotals(PurchaseRecord& record) const {
@@ -133,11 +137,12 @@ std::vector<PurchaseRecord>::iterator PurchaseLedger::nextToSend(std::vector<Pur
     return records.end();
 }
 
-void PurchaseLedger::sendNext(std::vector<PurchaseRecord>& records) {
+std::vector<PurchaseRecord>::iterator PurchaseLedger::prepareNext(std::vector<PurchaseRecord>& records) {
     auto next = nextToSend(records);
     if (next == records.end()) {
-        engine::log("PurchaseLedger: %zu purchase record(s) wait for their player to log in", records.size());
-        return;
+        if (!records.empty())
+            engine::log("PurchaseLedger: %zu purchase record(s) wait for their player to log in", records.size());
+        return next;
     }
     PurchaseRecord& record = *next;
     const auto sentHere = fillsAtSend_.find(record.serial);
@@ -146,9 +151,10 @@ void PurchaseLedger::sendNext(std::vector<PurchaseRecord>& records) {
     takeTotals(record);
     record.sent = true;
     fillsAtSend_[record.serial] = UserInfo::currencyFills();
-    // On disk before it goes: a send the server may take is never forgotten.
-    saveRecords(records);
+    return next;
+}
 
+void PurchaseLedger::send(const PurchaseRecord& record) {
     JSONManager* request = JSONManager::create();
     request->setTag(static_cast<int>(record.serial));
     request->setDelegate(this);
@@ -167,7 +173,6 @@ void PurchaseLedger::settle(std::vector<PurchaseRecord>& records, std::vector<Pu
     const PurchaseRecord record = *answered;
     records.erase(answered);
     fillsAtSend_.erase(record.serial);
-    saveRecords(records);
     if (accepted && profilePlayer() == record.userId) {
         // The totals the server now holds, in the currencies this record adds to only.
         UserInfo* profile = UserInfo::sharedInfo();
@@ -177,8 +182,12 @@ void PurchaseLedger::settle(std::vector<PurchaseRecord>& records, std::vector<Pu
     if (!accepted) {
         engine::log("PurchaseLedger: the server refused purchase %ld (status %s)", record.serial, status);
     }
+    // The next record takes its totals from the profile as this answer left it; the
+    // answered record's end and the next one's send are written together.
+    const auto next = prepareNext(records);
+    saveRecords(records);
     if (delegate_) delegate_->purchaseLedgerDidRecordPurchase(accepted, status, message);
-    if (!isRecording()) sendNext(records);
+    if (next != records.end() && !isRecording()) send(*next);
 }
 
 std::vector<PurchaseRecord>::iterator PurchaseLedger::recordOf(JSONManager* request,
@@ -219,9 +228,12 @@ void PurchaseLedger::jsonManagerDidFail(JSONManager* request, const char* code) 
         } else {
             fillsAtSend_.erase(failed->serial);
         }
+        const auto next = prepareNext(records);
         saveRecords(records);
-        sendNext(records);
-        if (isRecording()) return;
+        if (next != records.end()) {
+            send(*next);
+            return;
+        }
     }
     if (delegate_) delegate_->purchaseLedgerDidFailToRecord(code ? code : "");
 }

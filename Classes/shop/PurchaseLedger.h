@@ -63,7 +63,11 @@ private:
     bool saveRecords(const std::vector<PurchaseRecord>& records);
     // The oldest record of the player in the profile; records of other players wait.
     std::vector<PurchaseRecord>::iterator nextToSend(std::vector<PurchaseRecord>& records) const;
-    void sendNext(std::vector<PurchaseRecord>& records);
+    // The oldest record of the profile's player made ready to go (its totals taken now, its
+    // state before kept for a send dropped unsent), or records.end(); the caller writes the
+    // records, so that nothing is sent that is not on disk, then sends it.
+    std::vector<PurchaseRecord>::iterator prepareNext(std::vector<PurchaseRecord>& records);
+    void send(const PurchaseRecord& record);
     // The totals the record's send carries now (see the .cpp).
     void takeTotals(PurchaseRecord& record) const;
     bool answersInFlight(JSONManager* request) const;

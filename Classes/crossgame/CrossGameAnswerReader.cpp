@@ -2,6 +2,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
+#include "server/JsonMembers.h"
 #include "server/ParsedAnswer.h"
 
 namespace {
@@ -11,24 +12,13 @@ using rapidjson::Value;
 const char* const kUiTextKeys[] = {"header", "footer", "btnPlay", "btnInstall"};
 const char* const kGameTextKeys[] = {"gameId", "name", "description", "link", "icon", "scheme", "packageName"};
 
-const Value* member(const Value& object, const char* key) {
-    auto found = object.FindMember(key);
-    return found == object.MemberEnd() ? nullptr : &found->value;
-}
-
-std::string textOf(const Value& value) { return std::string(value.GetString(), value.GetStringLength()); }
+using json_members::member;
+using json_members::readText;
 
 bool readInteger(const Value& object, const char* key, int& into) {
     const Value* value = member(object, key);
     if (!value || !value->IsInt()) return false;
     into = value->GetInt();
-    return true;
-}
-
-bool readText(const Value& object, const char* key, std::string& into) {
-    const Value* value = member(object, key);
-    if (!value || !value->IsString()) return false;
-    into = textOf(*value);
     return true;
 }
 

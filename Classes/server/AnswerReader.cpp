@@ -1,5 +1,6 @@
 #include "server/AnswerReader.h"
 
+#include "server/JsonMembers.h"
 #include "server/ParsedAnswer.h"
 #include "server/RankingOrder.h"
 #include "server/RapidJsonDocument.h"
@@ -202,10 +203,7 @@ const ListFormat* listFormat(RequestKind kind) {
 
 // --- reading JSON values, every type checked first ---
 
-const Value* member(const Value& object, const char* key) {
-    auto found = object.FindMember(key);
-    return found == object.MemberEnd() ? nullptr : &found->value;
-}
+using json_members::member;
 
 engine::String* newString(std::string text) {
     auto* string = new engine::String();

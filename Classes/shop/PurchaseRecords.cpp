@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "server/JsonMembers.h"
 #include "server/RapidJsonDocument.h"
 
 namespace {
 
+using json_members::readInt64;
+using json_members::readText;
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // --- JSON ---
@@ -30,29 +33,15 @@ void writePackFields(Writer& writer, const StorePack& pack) {
     writeNumber(writer, "gold", pack.gold);
 }
 
-bool readText(const rapidjson::Value& object, const char* key, std::string& text) {
-    auto found = object.FindMember(key);
-    if (found == object.MemberEnd() || !found->value.IsString()) return false;
-    text.assign(found->value.GetString(), found->value.GetStringLength());
-    return true;
-}
-
-bool readNumber(const rapidjson::Value& object, const char* key, long& value) {
-    auto found = object.FindMember(key);
-    if (found == object.MemberEnd() || !found->value.IsInt64()) return false;
-    value = static_cast<long>(found->value.GetInt64());
-    return true;
-}
-
 bool readPackObject(const rapidjson::Value& object, StorePack& pack) {
     return object.IsObject() && readText(object, "purchaseId", pack.purchaseId) && !pack.purchaseId.empty() &&
-           readNumber(object, "gem", pack.gem) && readNumber(object, "gold", pack.gold);
+           readInt64(object, "gem", pack.gem) && readInt64(object, "gold", pack.gold);
 }
 
 bool readRecordObject(const rapidjson::Value& object, PurchaseRecord& record) {
-    if (!readPackObject(object, record.pack) || !readNumber(object, "serial", record.serial) ||
-        !readText(object, "userId", record.userId) || !readNumber(object, "gemTotal", record.gemTotal) ||
-        !readNumber(object, "goldTotal", record.goldTotal)) {
+    if (!readPackObject(object, record.pack) || !readInt64(object, "serial", record.serial) ||
+        !readText(object, "userId", record.userId) || !readInt64(object, "gemTotal", record.gemTotal) ||
+        !readInt64(object, "goldTotal", record.goldTotal)) {
         return false;
     }
     auto sent = object.FindMember("sent");

@@ -83,10 +83,10 @@ struct GlyphPlace {
     double sy;
 };
 
-// Renders `character` of `face` at `size` surface pixels, starting on a whole pixel of the
-// pen position, and paints it `lift` points above the baseline.
-void paintFaceGlyph(cairo_t* cr, FT_Face face, char32_t character, double pixelsX, double pixelsY,
-                    const cairo_matrix_t& labelToSurface, const GlyphPlace& place, double lift);
+// Renders `character` of `face` at the face's size, starting on a whole pixel of the pen
+// position, and paints it `lift` points above the baseline.
+void paintFaceGlyph(cairo_t* cr, FT_Face face, char32_t character, const cairo_matrix_t& labelToSurface,
+                    const GlyphPlace& place, double lift);
 
 void paintFallbackGlyph(cairo_t* cr, FT_Face fallback, char32_t character, float fontSize,
                         const cairo_matrix_t& labelToSurface, const GlyphPlace& place) {
@@ -104,8 +104,7 @@ void paintFallbackGlyph(cairo_t* cr, FT_Face fallback, char32_t character, float
     const double emMiddle = (fallback->ascender + fallback->descender) / 2.0 * fontSize / fallback->units_per_EM;
     GlyphPlace centred = place;
     centred.pen += (place.advance - fullAdvance * scale) / 2;
-    paintFaceGlyph(cr, fallback, character, size * place.sx, size * place.sy, labelToSurface, centred,
-                   emMiddle * (1 - scale));
+    paintFaceGlyph(cr, fallback, character, labelToSurface, centred, emMiddle * (1 - scale));
 }
 
 void paintGlyph(cairo_t* cr, const FT_GlyphSlotRec& slot, const cairo_matrix_t& glyphToSurface) {
@@ -130,9 +129,8 @@ void paintGlyph(cairo_t* cr, const FT_GlyphSlotRec& slot, const cairo_matrix_t& 
     cairo_surface_destroy(mask);
 }
 
-void paintFaceGlyph(cairo_t* cr, FT_Face face, char32_t character, double pixelsX, double pixelsY,
-                    const cairo_matrix_t& labelToSurface, const GlyphPlace& place, double lift) {
-    if (FT_Set_Char_Size(face, std::lround(pixelsX * 64), std::lround(pixelsY * 64), 72, 72) != 0) return;
+void paintFaceGlyph(cairo_t* cr, FT_Face face, char32_t character, const cairo_matrix_t& labelToSurface,
+                    const GlyphPlace& place, double lift) {
     // The glyph starts on a whole pixel; FreeType shifts its outline by the rest.
     const double penPixels = place.pen * place.sx;
     const double whole = std::floor(penPixels);
@@ -160,6 +158,7 @@ void paintLabel(cairo_t* cr, const Label& label, const cairo_matrix_t& labelToSu
     sx = std::min(sx, kMaxGlyphPixels / fontSize);
     sy = std::min(sy, kMaxGlyphPixels / fontSize);
     if (fontSize * sx < 0.5 || fontSize * sy < 0.5) return;
+    if (FT_Set_Char_Size(face, std::lround(fontSize * sx * 64), std::lround(fontSize * sy * 64), 72, 72) != 0) return;
 
     cairo_save(cr);
     const Size& box = label.getContentSize();
@@ -185,7 +184,7 @@ void paintLabel(cairo_t* cr, const Label& label, const cairo_matrix_t& labelToSu
             if (fallback) {
                 paintFallbackGlyph(cr, fallback, text[k], fontSize, labelToSurface, place);
             } else {
-                paintFaceGlyph(cr, face, text[k], fontSize * sx, fontSize * sy, labelToSurface, place, 0);
+                paintFaceGlyph(cr, face, text[k], labelToSurface, place, 0);
             }
             pen += place.advance;
             if (k + 1 < text.size()) pen += font.kerning(text[k], text[k + 1], fontSize);
